@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "engine/core/core.h"
+TEST(Smoke, Builds) { engine::World w; w.Frame(); }
