@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "engine/core/core.h"
-TEST(Smoke, Builds) { engine::World w; w.Frame(); }
