@@ -1,0 +1,3 @@
+#include "core/events_controller.h"
+
+void EventsController::Created() { Instance = this; }

@@ -1,0 +1,67 @@
+// The file behind each store (private to engine/storage; game code includes
+// engine/storage/storage.h). Holds every value in memory and writes each
+// change to a database file at once; finds and sets aside damaged files.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+class World;
+
+// One stored value. The alternative is the value's type, kept on disk too.
+using StoredValue = std::variant<std::int32_t, float, std::string, bool>;
+
+class KeyValueFile {
+public:
+    // <dataDir>/<fileName>. Asserts that the world has a data directory; with
+    // asserts off it logs the fault and gives an empty path.
+    static std::filesystem::path PathInDataDir(const World& world, std::string_view fileName);
+
+    // Opens (or creates) the store at path and loads it. Never throws: every
+    // problem is logged. An empty path keeps the values in memory only.
+    explicit KeyValueFile(std::filesystem::path path);
+    ~KeyValueFile();
+    KeyValueFile(const KeyValueFile&) = delete;
+    KeyValueFile& operator=(const KeyValueFile&) = delete;
+
+    const StoredValue* Find(std::string_view key) const;
+    // The value at key if it holds a T, else null.
+    template <class T>
+    const T* FindAs(std::string_view key) const {
+        const StoredValue* v = Find(key);
+        return v ? std::get_if<T>(v) : nullptr;
+    }
+
+    void Put(std::string_view key, StoredValue value);
+    void Erase(std::string_view key);
+    void EraseAll();
+    // Erases everything, closes the store and removes its files. The next
+    // write starts a fresh file.
+    void RemoveFile();
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    class Database;  // the open database and its prepared statements
+
+    void Open(bool loadValues);
+    bool Recover(std::string_view reason);
+    void LoadValues();
+    void WriteAllValues();
+    template <class Write>
+    void Commit(std::string_view what, std::string_view key, Write write);
+
+    std::filesystem::path path_;
+    std::map<std::string, StoredValue, std::less<>> values_;
+    std::unique_ptr<Database> database_;
+    bool openOnNextWrite_ = false;
+};
+
+}  // namespace engine

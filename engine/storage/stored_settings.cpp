@@ -1,0 +1,44 @@
+#include "engine/storage/key_value_file.h"
+#include "engine/storage/storage.h"
+
+namespace engine {
+
+StoredSettings::StoredSettings(World& world)
+    : file_(std::make_unique<KeyValueFile>(KeyValueFile::PathInDataDir(world, "settings.db"))) {}
+
+StoredSettings::~StoredSettings() = default;
+
+bool StoredSettings::HasKey(std::string_view key) const { return file_->Find(key) != nullptr; }
+
+int StoredSettings::GetInt(std::string_view key, int absent) const {
+    const std::int32_t* v = file_->FindAs<std::int32_t>(key);
+    return v ? *v : absent;
+}
+
+float StoredSettings::GetFloat(std::string_view key, float absent) const {
+    const float* v = file_->FindAs<float>(key);
+    return v ? *v : absent;
+}
+
+std::string StoredSettings::GetString(std::string_view key, std::string_view absent) const {
+    const std::string* v = file_->FindAs<std::string>(key);
+    return v ? *v : std::string(absent);
+}
+
+void StoredSettings::SetInt(std::string_view key, int value) {
+    file_->Put(key, StoredValue(std::int32_t{value}));
+}
+
+void StoredSettings::SetFloat(std::string_view key, float value) { file_->Put(key, StoredValue(value)); }
+
+void StoredSettings::SetString(std::string_view key, std::string_view value) {
+    file_->Put(key, StoredValue(std::string(value)));
+}
+
+void StoredSettings::DeleteKey(std::string_view key) { file_->Erase(key); }
+
+void StoredSettings::DeleteAll() { file_->EraseAll(); }
+
+StoredSettings& Settings() { return World::Current().Subsystem<StoredSettings>(); }
+
+}  // namespace engine
