@@ -95,43 +95,54 @@ Quat Euler(float x, float y, float z) {
 
 Quat Euler(const Vec3& degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
 
-static float Wrap360(float degrees) {
-    float r = Repeat(degrees, 360.0f);
-    // Round-off just below 360 reads back as 0, so values stay in [0, 360).
-    return r > 359.9999f ? 0.0f : r;
+// Radians to degrees in [0, 360).
+static float Wrap360(double radians) {
+    double d = std::fmod(radians * (180.0 / 3.14159265358979323846), 360.0);
+    if (d < 0.0) d += 360.0;
+    const auto r = static_cast<float>(d);
+    // A hair below 360 rounds to 360 in float; that is 0.
+    return r >= 360.0f ? 0.0f : r;
 }
 
 Vec3 ToEuler(const Quat& q) {
     // For R = Ry * Rx * Rz (glm stores m[column][row]):
     //   m[2][1] = -sin x, m[2][0] = sin y cos x, m[2][2] = cos y cos x,
     //   m[0][1] = cos x sin z, m[1][1] = cos x cos z.
-    glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-    float sx = Clamp(-m[2][1], -1.0f, 1.0f);
-    float x = std::asin(sx);
-    float y, z;
-    if (std::fabs(sx) < 0.99999f) {
+    // Worked in double: close to straight up or down cos x is tiny and the
+    // float round-off of the matrix would swamp y and z.
+    const glm::dmat3 m = glm::mat3_cast(glm::normalize(glm::dquat(q.w, q.x, q.y, q.z)));
+    const double sx = -m[2][1];
+    const double cx = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
+    const double x = std::atan2(sx, cx);
+    double y, z;
+    if (cx > 1e-6) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
-        // Looking straight up or down: y and z turn about the same axis; put it all in y.
+        // Straight up or down: y and z turn about the same axis; put it all in
+        // y. m[0][0] and m[0][2] give y - z (up) or y + z (down) either way.
         y = std::atan2(-m[0][2], m[0][0]);
-        z = 0.0f;
+        z = 0.0;
     }
-    return {Wrap360(x * kRad2Deg), Wrap360(y * kRad2Deg), Wrap360(z * kRad2Deg)};
+    return {Wrap360(x), Wrap360(y), Wrap360(z)};
 }
 
 Quat FromTo(const Vec3& from, const Vec3& to) {
     Vec3 a = Normalized(from), b = Normalized(to);
     if (a == vec3::zero || b == vec3::zero) return Identity();
-    float d = glm::dot(a, b);
-    if (d > 0.999999f) return Identity();
-    if (d < -0.999999f) {
+    // q = (1 + cos, sin * axis) normalised. With s = a + b, 1 + cos = |s|^2 / 2
+    // and a x b = a x s; both stay accurate when a and b are nearly opposite,
+    // where 1 + dot(a, b) and a x b would lose all their digits.
+    const Vec3 s = a + b;
+    const float w = 0.5f * glm::dot(s, s);
+    const Vec3 c = glm::cross(a, s);
+    if (w * w + glm::dot(c, c) < 1e-24f) {
+        // Exactly opposite: half a turn about any axis at right angles to a.
         Vec3 axis = glm::cross(vec3::right, a);
         if (glm::dot(axis, axis) < 1e-6f) axis = glm::cross(vec3::up, a);
         return glm::angleAxis(kPi, glm::normalize(axis));
     }
-    Vec3 c = glm::cross(a, b);
-    return glm::normalize(Quat(1.0f + d, c.x, c.y, c.z));
+    return glm::normalize(Quat(w, c.x, c.y, c.z));
 }
 
 Quat LookRotation(const Vec3& forward, const Vec3& up) {
@@ -160,8 +171,11 @@ Quat Slerp(const Quat& a, const Quat& b, float t) {
 }
 
 float Angle(const Quat& a, const Quat& b) {
-    float d = std::min(std::fabs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
-    return d > 0.9999999f ? 0.0f : 2.0f * std::acos(d) * kRad2Deg;
+    // The turn from a to b. atan2 of its halves keeps small angles, which acos
+    // of a dot product near 1 rounds away.
+    const Quat d = glm::conjugate(glm::normalize(a)) * glm::normalize(b);
+    const float sinHalf = glm::length(Vec3(d.x, d.y, d.z));
+    return 2.0f * std::atan2(sinHalf, std::fabs(d.w)) * kRad2Deg;
 }
 
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
@@ -183,7 +197,9 @@ AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(key
 
 AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
     float slope = t1 != t0 ? (v1 - v0) / (t1 - t0) : 0.0f;
-    return AnimationCurve({{t0, v0, 0, slope}, {t1, v1, slope, 0}});
+    // Both tangents on both keys: the keys may come latest first, and sorting
+    // them must not swap a flat tangent into the segment.
+    return AnimationCurve({{t0, v0, slope, slope}, {t1, v1, slope, slope}});
 }
 
 AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1) {
@@ -200,7 +216,9 @@ float AnimationCurve::Duration() const { return keys_.empty() ? 0.0f : keys_.bac
 
 float AnimationCurve::Evaluate(float time) const {
     if (keys_.empty()) return 0.0f;
-    if (time <= keys_.front().time) return keys_.front().value;
+    // Written as !(time > first) so a NaN time also stops here instead of
+    // searching past the last key.
+    if (!(time > keys_.front().time)) return keys_.front().value;
     if (time >= keys_.back().time) return keys_.back().value;
     auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
                                  [](float t, const Keyframe& k) { return t < k.time; });
