@@ -53,6 +53,12 @@ void Transform::Rotate(const Vec3& eulerDegrees) {
     SetLocalRotation(localRotation_ * rotation::Euler(eulerDegrees));
 }
 
+void Transform::RotateAround(const Vec3& point, const Vec3& axis, float angleDegrees) {
+    Quat turn = rotation::AngleAxis(angleDegrees, axis);
+    SetPosition(point + turn * (position() - point));
+    SetRotation(turn * rotation());
+}
+
 void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
     Vec3 dir = target - position();
     if (glm::dot(dir, dir) < 1e-12f) return;

@@ -55,6 +55,8 @@ public:
     void Translate(const Vec3& offset) { SetPosition(position() + offset); }
     // Turns by Euler degrees about the local axes.
     void Rotate(const Vec3& eulerDegrees);
+    // Turns about the world axis through point by angleDegrees (position and rotation).
+    void RotateAround(const Vec3& point, const Vec3& axis, float angleDegrees);
     // Turns so that forward points at target, with up as close to worldUp as possible.
     void LookAt(const Vec3& target, const Vec3& worldUp = vec3::up);
 

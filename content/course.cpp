@@ -1,0 +1,124 @@
+#include "content/course.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace content {
+
+namespace {
+constexpr float kStep = 0.5f;        // world units between samples
+constexpr float kTransition = 8.0f;  // world units over which slope and bank blend at a joint
+
+float Smooth(float t) {
+    t = engine::Clamp01(t);
+    return t * t * (3 - 2 * t);
+}
+}  // namespace
+
+Course::Course(const LevelData& level) : segments_(level.segments) {
+    std::vector<float> starts;
+    for (const Segment& s : segments_) {
+        starts.push_back(length_);
+        length_ += s.length;
+    }
+    // The value of a segment field at z, blended smoothly across each joint
+    // over a stretch centred on it (never longer than half of either segment).
+    auto blended = [&](float z, auto field) {
+        std::size_t i = 0;
+        while (i + 1 < segments_.size() && z >= starts[i + 1]) ++i;
+        if (i > 0) {
+            float joint = starts[i];
+            float h = 0.5f * std::min({kTransition, segments_[i - 1].length, segments_[i].length});
+            if (z < joint + h) {
+                float a = field(segments_[i - 1]), b = field(segments_[i]);
+                return a + (b - a) * Smooth((z - (joint - h)) / (2 * h));
+            }
+        }
+        if (i + 1 < segments_.size()) {
+            float joint = starts[i + 1];
+            float h = 0.5f * std::min({kTransition, segments_[i].length, segments_[i + 1].length});
+            if (z > joint - h) {
+                float a = field(segments_[i]), b = field(segments_[i + 1]);
+                return a + (b - a) * Smooth((z - (joint - h)) / (2 * h));
+            }
+        }
+        return field(segments_[i]);
+    };
+    const int count = static_cast<int>(std::ceil(length_ / kStep)) + 1;
+    float y = 0;
+    for (int k = 0; k < count; ++k) {
+        float z = std::min(length_, static_cast<float>(k) * kStep);
+        float slope = blended(z, [](const Segment& s) { return s.slope; });
+        float bank = blended(z, [](const Segment& s) { return s.bank; });
+        float width = blended(z, [](const Segment& s) { return s.width; });
+        std::size_t i = 0;
+        while (i + 1 < segments_.size() && z >= starts[i + 1]) ++i;
+        if (k > 0) {
+            const Sample& prev = samples_.back();
+            float mid = 0.5f * (prev.slope + slope) * engine::kDeg2Rad;
+            y -= std::tan(mid) * (z - prev.z);
+        }
+        samples_.push_back({z, y, slope, bank, width, segments_[i].gap});
+    }
+}
+
+const Course::Sample& Course::At(float z) const {
+    int k = static_cast<int>(std::floor(std::max(0.0f, z) / kStep));
+    k = std::clamp(k, 0, static_cast<int>(samples_.size()) - 1);
+    return samples_[static_cast<std::size_t>(k)];
+}
+
+float Course::SlopeAt(float z) const { return z >= length_ ? 0.0f : At(z).slope; }
+float Course::BankAt(float z) const { return z >= length_ ? 0.0f : At(z).bank; }
+float Course::Width(float z) const { return At(z).width; }
+bool Course::IsGap(float z) const { return z >= 0 && z < length_ && At(z).gap; }
+
+float Course::SurfaceHeight(float z, float x) const {
+    float zc = std::clamp(z, 0.0f, length_);
+    int k = std::clamp(static_cast<int>(std::floor(zc / kStep)), 0, static_cast<int>(samples_.size()) - 1);
+    int k1 = std::min(k + 1, static_cast<int>(samples_.size()) - 1);
+    const Sample& a = samples_[static_cast<std::size_t>(k)];
+    const Sample& b = samples_[static_cast<std::size_t>(k1)];
+    float t = b.z > a.z ? (zc - a.z) / (b.z - a.z) : 0.0f;
+    float y = a.y + (b.y - a.y) * t;
+    float bank = (a.bank + (b.bank - a.bank) * t) * engine::kDeg2Rad;
+    return y - x * std::tan(bank);
+}
+
+engine::Quat Course::Attitude(float z) const {
+    return engine::rotation::AngleAxis(-BankAt(z), engine::vec3::forward) *
+           engine::rotation::AngleAxis(SlopeAt(z), engine::vec3::right);
+}
+
+std::shared_ptr<engine::Mesh> Course::BuildMesh() const {
+    auto mesh = std::make_shared<engine::Mesh>();
+    constexpr int kColumns = 6;  // quads across the ribbon
+    const engine::Color asphalt{0.36f, 0.38f, 0.45f, 1}, stripe{0.95f, 0.95f, 0.98f, 1},
+        edge{1.0f, 0.55f, 0.25f, 1};
+    for (std::size_t k = 0; k + 1 < samples_.size(); ++k) {
+        const Sample& a = samples_[k];
+        const Sample& b = samples_[k + 1];
+        if (a.gap || b.gap) continue;
+        // Every row gets its own vertices so that gaps and stripes need no sharing.
+        auto base = static_cast<std::uint32_t>(mesh->vertices.size());
+        for (const Sample* s : {&a, &b}) {
+            for (int c = 0; c <= kColumns; ++c) {
+                float x = (static_cast<float>(c) / kColumns - 0.5f) * s->width;
+                mesh->vertices.push_back({x, SurfaceHeight(s->z, x), s->z});
+                bool isEdge = c == 0 || c == kColumns;
+                bool dash = c == kColumns / 2 && static_cast<int>(s->z / 4) % 2 == 0;
+                mesh->colors.push_back(isEdge ? edge : dash ? stripe : asphalt);
+            }
+        }
+        const auto row = static_cast<std::uint32_t>(kColumns + 1);
+        for (std::uint32_t c = 0; c < static_cast<std::uint32_t>(kColumns); ++c) {
+            std::uint32_t i0 = base + c, i1 = i0 + 1, i2 = i0 + row, i3 = i2 + 1;
+            // cross(b - a, c - a) points up: (i0, i2, i1) goes forward then right.
+            for (std::uint32_t i : {i0, i2, i1, i1, i2, i3}) mesh->triangles.push_back(i);
+        }
+    }
+    mesh->RecalculateNormals();
+    return mesh;
+}
+
+}  // namespace content

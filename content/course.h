@@ -1,0 +1,46 @@
+// The course surface of a level: a ribbon along +z, centred on x = 0, that
+// curves up and down (slope) and rolls (bank) smoothly between segments, with
+// gaps where a segment has no ground. Past the finish obstacle a flat landing
+// field follows. Gives heights and attitudes for placing items, and the
+// ribbon mesh for the collider and the renderer.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "content/level_data.h"
+#include "engine/graphics/graphics.h"
+
+namespace content {
+
+class Course {
+public:
+    explicit Course(const LevelData& level);
+
+    float Length() const { return length_; }  // world z of the course's end
+    // Height of the surface at (z, x), world units; past the end the last height.
+    float SurfaceHeight(float z, float x = 0) const;
+    // The attitude of the surface at z: pitch by slope, roll by bank.
+    engine::Quat Attitude(float z) const;
+    engine::Vec3 Normal(float z) const { return Attitude(z) * engine::vec3::up; }
+    float Width(float z) const;
+    bool IsGap(float z) const;
+    // Degrees downhill and of roll at z, blended across segment joints.
+    float SlopeAt(float z) const;
+    float BankAt(float z) const;
+
+    // The ribbon (without gaps), in world coordinates.
+    std::shared_ptr<engine::Mesh> BuildMesh() const;
+
+private:
+    struct Sample {
+        float z, y, slope, bank, width;
+        bool gap;
+    };
+    const Sample& At(float z) const;
+    std::vector<Segment> segments_;
+    std::vector<Sample> samples_;  // every kStep along z
+    float length_ = 0;
+};
+
+}  // namespace content
