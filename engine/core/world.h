@@ -87,7 +87,8 @@ struct WorldOptions {
     float fixedStep = 0.02f;  // seconds of game time per physics step
     // The most scaled time one frame may feed the physics steps (seconds).
     float maximumFrameTime = 1.0f / 3.0f;
-    // Where stores keep their files. Empty: the user's data directory.
+    // Where stores keep their files; the app passes DefaultDataDir("tumbleroll")
+    // or --data-dir. Stores refuse to open without one.
     std::filesystem::path dataDir;
 };
 

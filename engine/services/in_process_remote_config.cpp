@@ -49,9 +49,12 @@ void InProcessRemoteConfig::ActivateAsync(std::function<void(bool activated)> do
 }
 
 void InProcessRemoteConfig::SetFetchedValues(std::map<std::string, std::string> values) {
-    state_->served = Values(std::make_move_iterator(values.begin()), std::make_move_iterator(values.end()));
+    state_->served =
+        Values(std::make_move_iterator(values.begin()), std::make_move_iterator(values.end()));
 }
 
-void InProcessRemoteConfig::FailNextFetch(FetchResult::Failure reason) { state_->nextFailure = reason; }
+void InProcessRemoteConfig::FailNextFetch(FetchResult::Failure reason) {
+    state_->nextFailure = reason;
+}
 
 }  // namespace engine

@@ -76,11 +76,8 @@ public:
                                  nullptr);
         if (rc != SQLITE_OK) return Fail(rc);
         sqlite3_extended_result_codes(db_, 1);
-        // Write-ahead mode: a commit is one append, and a killed process never
-        // leaves a half-written store. NORMAL sync keeps every commit through
-        // a crash of the game (not a power cut) at a fraction of the cost.
-        if (Status s = Exec("PRAGMA journal_mode=WAL"); !s.ok()) return Fail(s);
-        if (Status s = Exec("PRAGMA synchronous=NORMAL"); !s.ok()) return Fail(s);
+        // Nothing is written to the file until it has passed as a store of
+        // ours: a damaged file is set aside exactly as it was found.
         if (Status s = QuickCheck(); !s.ok()) return Fail(s);
         if (Status s = Exec("CREATE TABLE IF NOT EXISTS entries("
                             "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
@@ -103,11 +100,17 @@ public:
             if (rc != SQLITE_OK) {
                 Status s = Failure(db_, rc);
                 // A database of another shape (someone else's table named
-                // entries) is no store of ours either.
-                s.damaged = true;
+                // entries) is no store of ours either. (A busy or locked
+                // file is not damaged: it is left alone.)
+                s.damaged = s.damaged || (rc & 0xff) == SQLITE_ERROR;
                 return Fail(s);
             }
         }
+        // Write-ahead mode: a commit is one append, and a killed process never
+        // leaves a half-written store. NORMAL sync keeps every commit through
+        // a crash of the game (not a power cut) at a fraction of the cost.
+        if (Status s = Exec("PRAGMA journal_mode=WAL"); !s.ok()) return Fail(s);
+        if (Status s = Exec("PRAGMA synchronous=NORMAL"); !s.ok()) return Fail(s);
         return {};
     }
 
@@ -118,6 +121,13 @@ public:
         }
         if (db_) sqlite3_close(db_);
         db_ = nullptr;
+    }
+
+    // Closes without copying the write-ahead file into the database: used on
+    // a damaged file, which must be set aside as it is.
+    void CloseLeavingFileAsIs() {
+        if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        Close();
     }
 
     bool isOpen() const { return db_ != nullptr; }
@@ -148,29 +158,34 @@ public:
         int rc;
         while ((rc = sqlite3_step(selectAll_)) == SQLITE_ROW) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(selectAll_, 0));
-            std::string key(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(selectAll_, 0)));
+            std::string key(text ? text : "",
+                            static_cast<std::size_t>(sqlite3_column_bytes(selectAll_, 0)));
             switch (sqlite3_column_int(selectAll_, 1)) {
-            case kInt:
-                row(std::move(key), StoredValue(static_cast<std::int32_t>(sqlite3_column_int64(selectAll_, 2))));
-                break;
-            case kFloat:
-                // The database keeps a not-a-number as NULL.
-                row(std::move(key),
-                    StoredValue(sqlite3_column_type(selectAll_, 2) == SQLITE_NULL
-                                    ? std::numeric_limits<float>::quiet_NaN()
-                                    : static_cast<float>(sqlite3_column_double(selectAll_, 2))));
-                break;
-            case kString: {
-                const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(selectAll_, 2));
-                row(std::move(key),
-                    StoredValue(std::string(v ? v : "", static_cast<std::size_t>(sqlite3_column_bytes(selectAll_, 2)))));
-                break;
-            }
-            case kBool:
-                row(std::move(key), StoredValue(sqlite3_column_int64(selectAll_, 2) != 0));
-                break;
-            default:
-                break;  // a kind written by a later version of the game: leave it be
+                case kInt:
+                    row(std::move(key), StoredValue(static_cast<std::int32_t>(
+                                            sqlite3_column_int64(selectAll_, 2))));
+                    break;
+                case kFloat:
+                    // The database keeps a not-a-number as NULL.
+                    row(std::move(key),
+                        StoredValue(
+                            sqlite3_column_type(selectAll_, 2) == SQLITE_NULL
+                                ? std::numeric_limits<float>::quiet_NaN()
+                                : static_cast<float>(sqlite3_column_double(selectAll_, 2))));
+                    break;
+                case kString: {
+                    const auto* v =
+                        reinterpret_cast<const char*>(sqlite3_column_text(selectAll_, 2));
+                    row(std::move(key), StoredValue(std::string(
+                                            v ? v : "", static_cast<std::size_t>(
+                                                            sqlite3_column_bytes(selectAll_, 2)))));
+                    break;
+                }
+                case kBool:
+                    row(std::move(key), StoredValue(sqlite3_column_int64(selectAll_, 2) != 0));
+                    break;
+                default:
+                    break;  // a kind written by a later version of the game: leave it be
             }
         }
         if (rc != SQLITE_DONE) return Failure(db_, rc);
@@ -256,9 +271,10 @@ fs::path KeyValueFile::PathInDataDir(const World& world, std::string_view fileNa
            "the stored settings and the save file need a data directory: set WorldOptions::dataDir "
            "(for the game, engine::DefaultDataDir(\"tumbleroll\"))");
     if (world.dataDir().empty()) {
-        Log::Error("no data directory for {}: set WorldOptions::dataDir; values are kept in "
-                   "memory for this run only",
-                   fileName);
+        Log::Error(
+            "no data directory for {}: set WorldOptions::dataDir; values are kept in "
+            "memory for this run only",
+            fileName);
         return {};
     }
     return world.dataDir() / fileName;
@@ -276,9 +292,10 @@ void KeyValueFile::Open(bool loadValues) {
     std::error_code ec;
     fs::create_directories(path_.parent_path(), ec);
     if (ec) {
-        Log::Error("cannot make the data directory {}: {}; values are kept in memory for this run "
-                   "only. Point WorldOptions::dataDir at a writable directory",
-                   path_.parent_path().string(), ec.message());
+        Log::Error(
+            "cannot make the data directory {}: {}; values are kept in memory for this run "
+            "only. Point WorldOptions::dataDir at a writable directory",
+            path_.parent_path().string(), ec.message());
         return;
     }
     Status s = database_->Open(path_);
@@ -287,45 +304,50 @@ void KeyValueFile::Open(bool loadValues) {
         return;
     }
     if (!s.ok()) {
-        Log::Error("cannot open {}: {}; values are kept in memory for this run only. Check that "
-                   "the file and its directory are writable",
-                   path_.string(), s.message);
+        Log::Error(
+            "cannot open {}: {}; values are kept in memory for this run only. Check that "
+            "the file and its directory are writable",
+            path_.string(), s.message);
         return;
     }
     if (loadValues) LoadValues();
 }
 
 void KeyValueFile::LoadValues() {
-    Status s = database_->LoadAll(
-        [&](std::string key, StoredValue value) { values_.insert_or_assign(std::move(key), std::move(value)); });
+    Status s = database_->LoadAll([&](std::string key, StoredValue value) {
+        values_.insert_or_assign(std::move(key), std::move(value));
+    });
     if (s.damaged) {
         Recover(s.message);
     } else if (!s.ok()) {
-        Log::Error("cannot read {}: {}; values set now are still saved", path_.string(), s.message);
+        Log::Error(
+            "cannot read {}: {}; its values are missing this run, new values are still saved",
+            path_.string(), s.message);
     }
 }
 
-bool KeyValueFile::Recover(std::string_view reason) {
-    database_->Close();
+void KeyValueFile::Recover(std::string_view reason) {
+    database_->CloseLeavingFileAsIs();
     std::error_code ec;
     fs::path moved = MoveAside(path_, ec);
     if (moved.empty()) {
-        Log::Error("{} is damaged ({}) and could not be moved aside ({}); it is left untouched and "
-                   "values are kept in memory for this run only. Move or delete the file by hand",
-                   path_.string(), reason, ec.message());
-        return false;
+        Log::Error(
+            "{} is damaged ({}) and could not be moved aside ({}); it is left untouched and "
+            "values are kept in memory for this run only. Move or delete the file by hand",
+            path_.string(), reason, ec.message());
+        return;
     }
     Log::Error("{} is damaged ({}): moved it aside to {} and started a fresh store", path_.string(),
                reason, moved.string());
     Status s = database_->Open(path_);
     if (!s.ok()) {
-        Log::Error("cannot start a fresh store at {}: {}; values are kept in memory for this run "
-                   "only",
-                   path_.string(), s.message);
-        return false;
+        Log::Error(
+            "cannot start a fresh store at {}: {}; values are kept in memory for this run "
+            "only",
+            path_.string(), s.message);
+        return;
     }
     WriteAllValues();
-    return true;
 }
 
 // Puts every value held in memory into a fresh store, so nothing the game
@@ -340,9 +362,10 @@ void KeyValueFile::WriteAllValues() {
     if (s.ok()) s = database_->Exec("COMMIT");
     if (!s.ok()) {
         database_->Exec("ROLLBACK");
-        Log::Error("cannot write the values into the fresh store {}: {}; they are kept in memory "
-                   "for this run only",
-                   path_.string(), s.message);
+        Log::Error(
+            "cannot write the values into the fresh store {}: {}; they are kept in memory "
+            "for this run only",
+            path_.string(), s.message);
     }
 }
 
@@ -352,9 +375,10 @@ void KeyValueFile::Commit(std::string_view what, std::string_view key, Write wri
     // After RemoveFile the memory is the whole truth: nothing to load.
     if (!database_->isOpen() && openOnNextWrite_) Open(false);
     if (!database_->isOpen()) {
-        Log::Error("could not {} '{}': {} is not open; the change is kept in memory for this run "
-                   "only",
-                   what, key, path_.string());
+        Log::Error(
+            "could not {} '{}': {} is not open; the change is kept in memory for this run "
+            "only",
+            what, key, path_.string());
         return;
     }
     Status s = write(*database_);
@@ -397,6 +421,12 @@ void KeyValueFile::RemoveFile() {
     // a kill part-way leaves an empty store, never the old one.
     EraseAll();
     if (path_.empty()) return;
+    // A file that never opened as a store (damaged and stuck in place, or
+    // unreachable) is not ours to delete.
+    if (!database_->isOpen()) {
+        openOnNextWrite_ = true;
+        return;
+    }
     database_->Close();
     for (const char* suffix : {"-wal", "-shm", ""}) {
         fs::path p = path_;
@@ -404,7 +434,8 @@ void KeyValueFile::RemoveFile() {
         std::error_code ec;
         fs::remove(p, ec);
         if (ec)
-            Log::Error("cannot remove {}: {}; its values are already deleted", p.string(), ec.message());
+            Log::Error("cannot remove {}: {}; its values are already deleted", p.string(),
+                       ec.message());
     }
     openOnNextWrite_ = true;
 }

@@ -52,7 +52,7 @@ private:
     class Database;  // the open database and its prepared statements
 
     void Open(bool loadValues);
-    bool Recover(std::string_view reason);
+    void Recover(std::string_view reason);
     void LoadValues();
     void WriteAllValues();
     template <class Write>

@@ -17,17 +17,25 @@ int SaveFile::LoadInt(std::string_view key, int absent) const {
     return v ? *v : absent;
 }
 
-void SaveFile::SaveBool(std::string_view key, bool value) { file_->Put(key, StoredValue(value)); }
+void SaveFile::SaveBool(std::string_view key, bool value) {
+    file_->Put(key, StoredValue(value));
+}
 
 bool SaveFile::LoadBool(std::string_view key, bool absent) const {
     const bool* v = file_->FindAs<bool>(key);
     return v ? *v : absent;
 }
 
-bool SaveFile::KeyExists(std::string_view key) const { return file_->Find(key) != nullptr; }
+bool SaveFile::KeyExists(std::string_view key) const {
+    return file_->Find(key) != nullptr;
+}
 
-void SaveFile::DeleteFile() { file_->RemoveFile(); }
+void SaveFile::DeleteFile() {
+    file_->RemoveFile();
+}
 
-SaveFile& Save() { return World::Current().Subsystem<SaveFile>(); }
+SaveFile& Save() {
+    return World::Current().Subsystem<SaveFile>();
+}
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 //
 // A key holds one value of one type. Setting it with another type replaces
 // the value; reading it as another type than it holds gives the absent value.
-// Keys are any text (player names, level ids, ...).
+// Keys are any text (player names, level ids, ...). Main thread only.
 //
 // Damage: a store file that is not readable as a store (corrupt, or some other
 // kind of file) is moved aside to "<file>.corrupt-<UTC time>" next to it, an

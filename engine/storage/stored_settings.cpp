@@ -8,7 +8,9 @@ StoredSettings::StoredSettings(World& world)
 
 StoredSettings::~StoredSettings() = default;
 
-bool StoredSettings::HasKey(std::string_view key) const { return file_->Find(key) != nullptr; }
+bool StoredSettings::HasKey(std::string_view key) const {
+    return file_->Find(key) != nullptr;
+}
 
 int StoredSettings::GetInt(std::string_view key, int absent) const {
     const std::int32_t* v = file_->FindAs<std::int32_t>(key);
@@ -29,16 +31,24 @@ void StoredSettings::SetInt(std::string_view key, int value) {
     file_->Put(key, StoredValue(std::int32_t{value}));
 }
 
-void StoredSettings::SetFloat(std::string_view key, float value) { file_->Put(key, StoredValue(value)); }
+void StoredSettings::SetFloat(std::string_view key, float value) {
+    file_->Put(key, StoredValue(value));
+}
 
 void StoredSettings::SetString(std::string_view key, std::string_view value) {
     file_->Put(key, StoredValue(std::string(value)));
 }
 
-void StoredSettings::DeleteKey(std::string_view key) { file_->Erase(key); }
+void StoredSettings::DeleteKey(std::string_view key) {
+    file_->Erase(key);
+}
 
-void StoredSettings::DeleteAll() { file_->EraseAll(); }
+void StoredSettings::DeleteAll() {
+    file_->EraseAll();
+}
 
-StoredSettings& Settings() { return World::Current().Subsystem<StoredSettings>(); }
+StoredSettings& Settings() {
+    return World::Current().Subsystem<StoredSettings>();
+}
 
 }  // namespace engine
