@@ -30,9 +30,14 @@ int main(int argc, char** argv) {
                    "~/.local/share/tumbleroll)");
     app.add_option("--seed", seed, "Seed of the random generator, for replayable runs");
     app.add_flag("--headless", headless, "Run without a window; frames are a fixed 1/60 s");
-    app.add_option("--frames", frames, "Run this many frames, as fast as possible, then exit")
-        ->check(CLI::NonNegativeNumber);
-    CLI11_PARSE(app, argc, argv);
+    app.add_option("--frames", frames, "Run this many frames, as fast as possible, then exit");
+    try {
+        app.parse(argc, argv);
+        if (app.count("--frames") && frames < 0) throw CLI::ValidationError("--frames", "must be 0 or more");
+    } catch (const CLI::ParseError& e) {
+        // Help exits 0; any bad option exits 2 with the reason.
+        return app.exit(e) == 0 ? 0 : 2;
+    }
 
     engine::WorldOptions options;
     options.seed = seed;
