@@ -1,0 +1,39 @@
+// Runs the animators of one world: once per frame, in the Animation stage
+// (after the tweens), each enabled animator on an active object advances by
+// that stage's time step (the scaled frame time) and applies its pose.
+// Animators register themselves when enabled and leave when disabled or
+// destroyed; they run in the order they were enabled. Part of
+// engine/anim/anim.h.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/core/world.h"
+
+namespace engine::anim {
+
+class Animator;
+
+class AnimationSystem : public WorldSubsystem {
+public:
+    explicit AnimationSystem(World& world);
+    ~AnimationSystem() override;
+    AnimationSystem(const AnimationSystem&) = delete;
+    AnimationSystem& operator=(const AnimationSystem&) = delete;
+
+    void Register(Animator& animator);
+    void Unregister(Animator& animator);
+    // Animators registered and still alive.
+    std::size_t animatorCount() const;
+
+private:
+    void Advance(float dt);
+
+    World* world_;
+    int hook_;
+    std::vector<Ref<Animator>> animators_;  // in order of registering
+};
+
+}  // namespace engine::anim
