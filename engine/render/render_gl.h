@@ -1,0 +1,33 @@
+// Inside the render module only: the SDL and GL side of the window, and
+// small GL helpers shared by the renderer's files.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/render/render.h"
+
+namespace engine {
+
+struct Window::State {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    SDL_GameController* controller = nullptr;
+    bool gles = false;
+    bool offscreen = false;
+    bool quit = false;
+    bool sdlStarted = false;
+};
+
+namespace gl {
+
+// Compiles and links a program from GLSL bodies written for both GLSL 3.30
+// core and GLSL ES 3.00: the version line and precisions are put in front.
+// Throws std::runtime_error with the compiler's log.
+GLuint Program(const char* vertexBody, const char* fragmentBody, bool gles, const char* name);
+
+}  // namespace gl
+}  // namespace engine

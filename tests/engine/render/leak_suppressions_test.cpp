@@ -1,0 +1,30 @@
+// Leak checking under the address sanitizer: Mesa's software driver keeps a
+// few small allocations per GL context past its teardown (about 240 bytes a
+// context, made inside the driver). Those, and only those, are suppressed.
+//
+// The driver is unloaded when a context's display closes, after which its
+// frames cannot be named and so cannot be matched; loading it once more here
+// with RTLD_NODELETE keeps it mapped, so the suppressions below (the same
+// lines as lsan.supp next to this file) can name it.
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+
+#include <initializer_list>
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\n"
+           "leak:libgallium\n"
+           "leak:libLLVM\n";
+}
+
+namespace {
+
+struct KeepDriverLoaded {
+    KeepDriverLoaded() {
+        for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "swrast_dri.so"})
+            if (dlopen(path, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL)) break;
+    }
+} keepDriverLoaded;
+
+}  // namespace
+#endif
