@@ -1,0 +1,242 @@
+// The physics module's private side: the Bullet world and what each body,
+// collider and joint has in it. Nothing outside engine/physics includes this.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
+
+#include "engine/physics/physics.h"
+
+namespace engine::physics_detail {
+
+inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline Vec3 ToVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat ToQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform ToBt(const Vec3& p, const Quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// Which of our states a Bullet collision object stands for (its user index).
+enum ObjectTag : int { kTagBody = 1, kTagCollider = 2 };
+
+// The shape a collider was built from, in world units (scale applied).
+struct ShapeParams {
+    Collider::Kind kind = Collider::Kind::Box;
+    Vec3 dims{0};                 // box: half extents; sphere: (r, 0, 0); capsule: (r, height, axis)
+    const Mesh* mesh = nullptr;   // mesh colliders
+    std::uint64_t meshVersion = 0;
+    Vec3 meshScale{1};
+    friend bool operator==(const ShapeParams&, const ShapeParams&) = default;
+};
+
+// Owned Bullet data of a triangle mesh collider.
+struct MeshShapeData {
+    std::vector<btScalar> vertices;  // x, y, z per vertex, world units (scale applied)
+    std::vector<int> indices;        // three per triangle
+    std::unique_ptr<btTriangleIndexVertexArray> array;
+    std::unique_ptr<btTriangleInfoMap> edgeInfo;
+};
+
+struct BodyState;
+
+struct ColliderState {
+    Collider* owner = nullptr;  // null once the component is destroyed
+    std::uint64_t serial = 0;   // creation order: stable iteration and pair keys
+    // Shape
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<MeshShapeData> mesh;
+    ShapeParams params;
+    float volume = 0;  // m³, for the body's mass split
+    // Placement: part of a body's compound, or an object of its own.
+    BodyState* body = nullptr;      // the body it moves with (compound member or follower)
+    bool inCompound = false;
+    bool placed = false;
+    btTransform childLocal = btTransform::getIdentity();  // pose in the body object's frame
+    std::unique_ptr<btCollisionObject> object;  // static colliders and triggers
+    bool inWorld = false;
+    int layer = -1;
+    int tableVersion = -1;
+    btTransform lastPose = btTransform::getIdentity();
+    bool trigger = false;
+    // Material, copied every step so the contact callback never reads components.
+    float staticFriction = 0.6f;
+    float dynamicFriction = 0.6f;
+    float bounciness = 0.0f;
+    bool wanted = false;  // enabled, active and with a usable shape
+    bool warnedMeshOnBody = false;
+    bool warnedShape = false;
+};
+
+struct BodyState {
+    RigidBody* owner = nullptr;  // null once the component is destroyed
+    std::uint64_t serial = 0;
+    SceneObject* object = nullptr;  // known from the first step on
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderState*> children;  // compound members in child-index order
+    bool compoundDirty = true;
+    bool inWorld = false;
+    bool duplicate = false;  // a second RigidBody on the same object: ignored
+    // What Bullet was last given.
+    bool kinematic = false;
+    float mass = -1;  // kg, -1 until first given
+    bool gravity = true;
+    int layer = -1;
+    int tableVersion = -1;
+    bool hadShapes = false;
+    btVector3 angularFactor{1, 1, 1};
+    btVector3 inertiaPerKg{0.1f, 0.1f, 0.1f};  // m²
+    Vec3 com{0};  // centre of mass in the object's unscaled frame, world units
+    std::optional<Vec3> fixedCom;  // set by SetCenterOfMass (object-local units)
+    // The local pose we last wrote into the transform: anything else is a teleport.
+    Vec3 writtenLocalPosition{0};
+    Quat writtenLocalRotation{1, 0, 0, 0};
+    // Waiting for the next step.
+    std::optional<Vec3> movePosition;
+    std::optional<Quat> moveRotation;
+    // Velocities and forces given since the last step, applied after any
+    // kinematic switch (so a body made dynamic and thrown keeps the throw).
+    std::optional<Vec3> setVelocity;         // m/s
+    std::optional<Vec3> setAngularVelocity;  // rad/s
+    Vec3 force{0};                  // N
+    Vec3 acceleration{0};           // m/s²
+    Vec3 impulse{0};                // N·s
+    Vec3 velocityChange{0};         // m/s
+    Vec3 torque{0};                 // N·m
+    Vec3 angularAcceleration{0};    // rad/s²
+    Vec3 angularImpulse{0};         // N·m·s
+    Vec3 angularVelocityChange{0};  // rad/s
+    // Before the step, for collision reports.
+    btVector3 stepVelocity{0, 0, 0};
+    btVector3 stepAngularVelocity{0, 0, 0};
+    btVector3 stepCenter{0, 0, 0};
+    bool warnedMass = false;
+
+    // The pose of the body's object origin.
+    btTransform ObjectPose() const {
+        return body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -ToBt(com));
+    }
+    bool Usable() const { return owner && !duplicate && body && inWorld; }
+};
+
+struct JointState {
+    CharacterJoint* owner = nullptr;
+    std::uint64_t serial = 0;
+    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+    BodyState* self = nullptr;       // the body the joint is on
+    BodyState* connected = nullptr;  // null: the world
+    bool inWorld = false;
+    bool framesKnown = false;
+    bool broken = false;             // its connected body is gone
+    std::uint64_t builtConnectedSerial = 0;  // 0: built to the world
+    btTransform frameInSelf;       // joint frame in self's object frame
+    btTransform frameInConnected;  // in connected's object frame, or in the world
+    Vec3 builtComSelf{0}, builtComConnected{0};
+    std::array<float, 4> builtLimits{};
+};
+
+// A touching pair of colliders after a step, keyed by creation order.
+struct ContactPair {
+    std::uint64_t lo = 0, hi = 0;
+    Ref<Collider> a, b;  // a has serial lo
+    bool trigger = false;
+};
+
+class PhysicsScene {
+public:
+    PhysicsScene();
+    ~PhysicsScene();
+
+    // ---------------------------------------------------- registration (component constructors/destructors)
+    BodyState& AddBody(RigidBody& owner);
+    ColliderState& AddCollider(Collider& owner);
+    JointState& AddJoint(CharacterJoint& owner);
+    void BodyGone(BodyState& state);
+    void ColliderGone(ColliderState& state);
+    void JointGone(JointState& state);
+
+    // ---------------------------------------------------- the step
+    void Step(float dt);
+    // Everything that happens before the simulation: builds and removes
+    // Bullet objects and pushes poses and settings. Rays call it when bodies
+    // or colliders were added or removed, so they see new colliders at once.
+    void Prepare();
+    bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask, RaycastHit* hit,
+                 TriggerQuery triggers);
+
+    // ---------------------------------------------------- settings
+    Vec3 gravity() const { return gravity_; }
+    void SetGravity(const Vec3& g);
+    int solverIterations() const;
+    void SetSolverIterations(int iterations);
+    void IgnoreLayerCollision(int a, int b, bool ignore);
+    bool GetIgnoreLayerCollision(int a, int b) const;
+    std::uint32_t LayerMask(int layer) const { return collidesWith_[static_cast<std::size_t>(layer)]; }
+
+    btDiscreteDynamicsWorld& bullet() { return *world_; }
+    // The collider a contact or ray hit on this object means (childIndex is
+    // the compound child for a body), or null.
+    static ColliderState* ColliderOf(const btCollisionObject* object, int childIndex);
+
+private:
+    // structure
+    void Prune();
+    void RemoveCollider(ColliderState& c);
+    void RemoveBody(BodyState& b);
+    void RemoveJointConstraint(JointState& j, bool destroy);
+    void DetachJointsOf(const BodyState& b);
+    void SyncBodyExistence(BodyState& b);
+    void SyncCollider(ColliderState& c);
+    void SyncColliderShape(ColliderState& c);
+    void PlaceCollider(ColliderState& c, BodyState* body, bool inCompound);
+    void RebuildCompound(BodyState& b);
+    void UseShape(BodyState& b, btCollisionShape* shape);
+    void SyncBodySettings(BodyState& b);
+    void ApplyPendingMotion(BodyState& b);
+    void UnplaceCollider(ColliderState& c);
+    void AddStandaloneToWorld(ColliderState& c);
+    void SyncBodyPose(BodyState& b);
+    void SyncStandalonePose(ColliderState& c);
+    void SyncJoint(JointState& j);
+    void AddBodyToWorld(BodyState& b);
+    BodyState* FindBody(const SceneObject& object) const;
+    // after the step
+    void WriteBack(BodyState& b, float dt);
+    void ReportContacts();
+
+    // Bullet, destroyed in reverse order.
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+    std::vector<std::unique_ptr<BodyState>> bodies_;  // creation order
+    std::vector<std::unique_ptr<ColliderState>> colliders_;
+    std::vector<std::unique_ptr<JointState>> joints_;
+    std::unordered_map<const SceneObject*, BodyState*> bodyOf_;  // lookups only, never iterated
+    std::uint64_t nextSerial_ = 1;
+    bool structureDirty_ = true;
+    bool anyGone_ = false;
+    bool dispatching_ = false;
+
+    Vec3 gravity_{0, -9.81f, 0};
+    std::array<std::uint32_t, kLayerCount> collidesWith_;
+    int tableVersion_ = 0;
+
+    std::vector<ContactPair> touching_;  // sorted by (lo, hi)
+    bool warnedLayer_ = false;
+
+public:
+    // A layer number made safe for bit shifts (an object with a bad layer collides as layer 0).
+    int CheckedLayer(const SceneObject& object);
+};
+
+}  // namespace engine::physics_detail
