@@ -1,0 +1,125 @@
+#include "content/rider_animations.h"
+
+#include <cmath>
+
+namespace content {
+
+using engine::Vec3;
+using engine::anim::BlendClip;
+using engine::anim::ClipPtr;
+using engine::anim::Parameters;
+using engine::anim::Pose;
+using engine::anim::PoseClip;
+
+namespace {
+
+constexpr float kTau = 2 * engine::kPi;
+
+// Arms hang down and out from their sideways rest (rotation about z).
+void Arms(Pose& p, float down, float forward, float elbow) {
+    p.SetEulerAngles("UpperArm.L", {0, forward, down});
+    p.SetEulerAngles("UpperArm.R", {0, -forward, -down});
+    p.SetEulerAngles("LowerArm.L", {0, elbow, 0});
+    p.SetEulerAngles("LowerArm.R", {0, -elbow, 0});
+}
+
+// Thighs forward (negative x turns a downward leg forward), knees back.
+void Legs(Pose& p, float thighL, float kneeL, float thighR, float kneeR, float spread = 0) {
+    p.SetEulerAngles("UpperLeg.L", {-thighL, 0, -spread});
+    p.SetEulerAngles("LowerLeg.L", {kneeL, 0, 0});
+    p.SetEulerAngles("UpperLeg.R", {-thighR, 0, spread});
+    p.SetEulerAngles("LowerLeg.R", {kneeR, 0, 0});
+}
+
+void Body(Pose& p, float lean, float twist = 0, float hipDrop = 0) {
+    p.SetPosition("Hips", {0, 0.9f - hipDrop, 0});
+    p.SetEulerAngles("Spine", {lean, twist, 0});
+    p.SetEulerAngles("Head", {-lean * 0.6f, 0, 0});
+}
+
+ClipPtr Pose1(float length, PoseClip::Function f) { return PoseClip::Make(length, std::move(f)); }
+
+// Arms up and out, knees tucked: what any rider does when the ground goes.
+ClipPtr InAir() {
+    return Pose1(1.0f, [](float t, const Parameters&, Pose& p) {
+        float flap = std::sin(t * kTau) * 8;
+        Body(p, 5, 0, 0.05f);
+        Arms(p, -35 + flap, 10, 15);
+        Legs(p, 45, 70, 40, 65);
+    });
+}
+
+ClipPtr WithAir(ClipPtr riding) {
+    return BlendClip::Make(std::move(riding), InAir(), "DistanceFromGroundBlendValue");
+}
+
+}  // namespace
+
+void BuildRiderAnimations(engine::anim::Animator& a) {
+    using engine::anim::StateSettings;
+    const StateSettings loop{1, true};
+
+    // Skateboard: a low crouch; the start pushes off with the back foot.
+    a.AddState("SkateBoard - Idle", Pose1(2.0f, [](float t, const Parameters&, Pose& p) {
+                   Body(p, 4 + std::sin(t * kTau / 2) * 1.5f, 0, 0.02f);
+                   Arms(p, 70, 0, 5);
+                   Legs(p, 8, 12, 8, 12);
+               }), loop);
+    a.AddState("SkateBoard - Start", WithAir(Pose1(1.2f, [](float t, const Parameters&, Pose& p) {
+                   float push = std::sin(t / 1.2f * kTau);
+                   Body(p, 18, 0, 0.12f);
+                   Arms(p, 55, 10 * push, 20);
+                   Legs(p, 35, 55, 30 - 20 * push, 50 + 10 * push);
+               })), loop);
+    a.AddState("SkateBoard - Movement", WithAir(Pose1(2.0f, [](float t, const Parameters&, Pose& p) {
+                   float sway = std::sin(t * kTau / 2);
+                   Body(p, 16, 4 * sway, 0.12f);
+                   Arms(p, 50 + 6 * sway, 12, 20);
+                   Legs(p, 32, 55, 32, 55);
+               })), loop);
+
+    // Roller skates: strides, legs pushing out in turn.
+    a.AddState("RollerSkate - Idle", Pose1(2.0f, [](float, const Parameters&, Pose& p) {
+                   Body(p, 5, 0, 0.02f);
+                   Arms(p, 70, 0, 5);
+                   Legs(p, 8, 12, 8, 12);
+               }), loop);
+    a.AddState("RollerSkate - Movement", WithAir(Pose1(1.4f, [](float t, const Parameters&, Pose& p) {
+                   float s = std::sin(t / 1.4f * kTau);
+                   Body(p, 22, 8 * s, 0.1f);
+                   Arms(p, 60, 35 * s, 25);
+                   Legs(p, 30 + 12 * s, 45, 30 - 12 * s, 45, 6 + 6 * std::fabs(s));
+               })), loop);
+
+    // Bicycle: seated and leaning to the bars, pedalling.
+    a.AddState("Bicycle - Idle", Pose1(2.0f, [](float, const Parameters&, Pose& p) {
+                   Body(p, 25, 0, 0.0f);
+                   Arms(p, 30, 65, 10);
+                   Legs(p, 60, 70, 60, 70);
+               }), loop);
+    a.AddState("Bicycle - Movement", WithAir(Pose1(0.8f, [](float t, const Parameters&, Pose& p) {
+                   float c = std::sin(t / 0.8f * kTau);
+                   Body(p, 30, 3 * c, 0.0f);
+                   Arms(p, 30, 65, 10);
+                   Legs(p, 60 + 20 * c, 75 - 25 * c, 60 - 20 * c, 75 + 25 * c);
+               })), loop);
+
+    // The winning dance: hips sway, arms wave overhead.
+    a.AddState("Dance", Pose1(1.0f, [](float t, const Parameters&, Pose& p) {
+                   float s = std::sin(t * kTau);
+                   p.SetPosition("Hips", {0.06f * s, 0.9f - 0.05f * std::fabs(s), 0});
+                   p.SetEulerAngles("Spine", {0, 15 * s, 8 * s});
+                   p.SetEulerAngles("Head", {0, -10 * s, -8 * s});
+                   Arms(p, -60 + 25 * s, 0, 30 + 20 * s);
+                   Legs(p, 5 + 10 * s, 10 + 10 * s, 5 - 10 * s, 10 - 10 * s);
+               }), loop);
+
+    // Layer 1: a quick look around when the rider is put back on the vehicle.
+    auto& top = a.AddLayer("Respawn", 1);
+    top.AddState("OnRespawn", Pose1(0.6f, [](float t, const Parameters&, Pose& p) {
+                     float k = std::sin(t / 0.6f * engine::kPi);
+                     p.SetEulerAngles("Head", {-10 * k, 35 * k, 0});
+                 }), {1, false});
+}
+
+}  // namespace content

@@ -1,0 +1,282 @@
+#include "content/sim_runner.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <sstream>
+
+#include "content/level_scene.h"
+#include "core/events_controller.h"
+#include "core/game_manager.h"
+#include "core/player_controller.h"
+#include "economy/progress_keys.h"
+#include "engine/physics/physics.h"
+#include "engine/services/services.h"
+#include "engine/storage/storage.h"
+#include "screens/ui_controller.h"
+#include "services/remote_configs_manager.h"
+#include "track/obstacle_controller_on_way.h"
+#include "track/speed_increaser.h"
+
+namespace content {
+
+namespace {
+
+// Writes down the game events as they are raised.
+class EventRecorder : public engine::Behaviour {
+public:
+    std::vector<SimEvent>* events = nullptr;
+    double origin = 0;
+
+    void FirstFrame() override {
+        EventsController* hub = EventsController::Instance.get();
+        if (hub) {
+            hub->OnStartGame.Add(this, &EventRecorder::StartGame);
+            hub->OnPlayerTouchObstacles.Add(this, &EventRecorder::TouchObstacles);
+            hub->OnPlayerRespawn.Add(this, &EventRecorder::Respawn);
+            hub->OnWinGame.Add(this, &EventRecorder::Win);
+            hub->OnDancePerforming.Add(this, &EventRecorder::Dance);
+            hub->OnLooseGame.Add(this, &EventRecorder::Lose);
+            hub->OnOPlayerReachGameEnding.Add(this, &EventRecorder::ReachEnding);
+        }
+        SpeedIncreaser::OnSpeedIncrease.Add(this, &EventRecorder::SpeedIncrease);
+        SpeedIncreaser::OnSpeedReset.Add(this, &EventRecorder::SpeedReset);
+    }
+    void Destroyed() override {
+        SpeedIncreaser::OnSpeedIncrease.Remove(this, &EventRecorder::SpeedIncrease);
+        SpeedIncreaser::OnSpeedReset.Remove(this, &EventRecorder::SpeedReset);
+    }
+
+    void StartGame() { Note("OnStartGame"); }
+    void TouchObstacles() { Note("OnPlayerTouchObstacles"); }
+    void Respawn() { Note("OnPlayerRespawn"); }
+    void Win() { Note("OnWinGame"); }
+    void Dance() { Note("OnDancePerforming"); }
+    void Lose() { Note("OnLooseGame"); }
+    void ReachEnding() { Note("OnOPlayerReachGameEnding"); }
+    void SpeedIncrease() { Note("OnSpeedIncrease"); }
+    void SpeedReset() { Note("OnSpeedReset"); }
+
+private:
+    void Note(const char* name) {
+        PlayerController* player = PlayerController::Instacne.get();
+        engine::Vec3 where = player ? player->transform().position() : engine::Vec3(0);
+        events->push_back({engine::Time::GameTime() - origin, name, where});
+    }
+};
+
+// The pointer and keys the simulator sets for each frame.
+class SimInput : public engine::InputSource {
+public:
+    float pointerX = 270;  // pixels
+    std::vector<engine::Key> press;
+    void Poll(engine::InputState& state, long long, double) override {
+        state.pointer = {pointerX, static_cast<float>(state.screenHeight) * 0.5f};
+        for (engine::Key k : press) {
+            state.Press(k);
+            state.Release(k);
+        }
+        press.clear();
+    }
+};
+
+int Count(const std::vector<SimEvent>& events, const char* name) {
+    int n = 0;
+    for (const SimEvent& e : events) n += e.name == name ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+float AutopilotTarget(engine::World& world, float riderX, float riderZ, float minX, float maxX) {
+    // Obstacles ahead, nearest first matter most: pick the lane position with
+    // the most room, preferring to stay where the rider is.
+    struct Blocker {
+        float x0, x1, distance;
+    };
+    std::vector<Blocker> ahead;
+    for (engine::Scene* scene : {&world.ActiveScene()}) {
+        for (const auto& o : scene->objects()) {
+            if (!o->activeInHierarchy() || !o->GetComponent<ObstacleControllerOnWay>()) continue;
+            auto* box = o->GetComponent<engine::BoxCollider>();
+            float dz = o->transform().position().z - riderZ;
+            if (!box || dz < -1.0f || dz > 28.0f) continue;
+            float half = 0.5f * box->size.x * o->transform().lossyScale().x + 0.9f;  // body half width and margin
+            float cx = o->transform().position().x;
+            ahead.push_back({cx - half, cx + half, std::max(0.0f, dz)});
+        }
+    }
+    if (ahead.empty()) return engine::Clamp(riderX, minX, maxX) * 0.98f;
+    float best = riderX, bestScore = -1e9f;
+    for (int i = 0; i <= 40; ++i) {
+        float x = minX + (maxX - minX) * static_cast<float>(i) / 40.0f;
+        float score = -0.05f * std::fabs(x - riderX);
+        for (const Blocker& b : ahead) {
+            float clearance = x < b.x0 ? b.x0 - x : x > b.x1 ? x - b.x1 : -std::min(x - b.x0, b.x1 - x);
+            float weight = 1.0f / (1.0f + b.distance * 0.1f);
+            if (clearance < 0) score -= 100 * weight * (1 - clearance);
+            else score += std::min(clearance, 2.0f) * weight;
+        }
+        if (score > bestScore) {
+            bestScore = score;
+            best = x;
+        }
+    }
+    return best;
+}
+
+SimRun RunSim(engine::World& world, const LevelData& level, const SimOptions& options) {
+    SimRun run;
+    SimResult result;
+    result.level = level.name.empty() ? level.file : level.name;
+    result.seed = options.seed;
+
+    // The remote settings record, with this run's overrides activated.
+    engine::SceneObject& remote = world.CreateObject("RemoteConfigInitializer");
+    remote.KeepAcrossLoads();
+    auto& record = remote.AddComponent<RemoteConfigsManager>();
+    record.SetDefaultRemoteValues();
+    auto& service = engine::RemoteConfig::Current().DefaultInstance();
+    for (auto& [key, value] : options.remote) {
+        if (service.GetValue(key).source() == engine::RemoteValue::Source::Static) {
+            run.error = "--remote " + key + ": no remote setting of that name";
+            return run;
+        }
+    }
+    if (!options.remote.empty()) {
+        auto* inProcess = dynamic_cast<engine::InProcessRemoteConfig*>(&service);
+        std::map<std::string, std::string> values(options.remote.begin(), options.remote.end());
+        if (inProcess) inProcess->SetFetchedValues(values);
+        service.FetchAsync([](engine::FetchResult) {});
+        world.mainThread().Drain();
+        service.ActivateAsync([](bool) {});
+        world.mainThread().Drain();
+        record.GetValuesFromRemoteConfig();
+    }
+
+    auto input = std::make_unique<SimInput>();
+    SimInput* in = input.get();
+    world.SetInputSource(std::move(input));
+
+    std::vector<SimEvent> events;
+    double origin = world.gameTime();
+    world.SetBuildTable({{"Level", [&](engine::World& w) {
+                              BuildLevelScene(w, level);
+                              auto& recorder = w.CreateObject("EventRecorder").AddComponent<EventRecorder>();
+                              recorder.events = &events;
+                              recorder.origin = origin;
+                          }}});
+    world.StartScene(0);
+
+    std::vector<ScriptAction> actions = options.script ? options.script->actions : std::vector<ScriptAction>{};
+    if (options.autopilot) actions.insert(actions.begin(), ScriptAction{0.5, ScriptAction::Kind::Start});
+    std::size_t next = 0;
+    std::vector<ScriptAction> answers;  // continue / skip waiting for an offer
+    bool skipped = false;
+    float share = 0.5f;
+    const float width = static_cast<float>(world.input().screenWidth);
+
+    while (true) {
+        double now = world.gameTime() - origin;
+        if (now >= options.maxSeconds) break;
+        while (next < actions.size() && actions[next].time <= now + 1e-9) {
+            const ScriptAction& a = actions[next++];
+            switch (a.kind) {
+                case ScriptAction::Kind::Start:
+                    if (EventsController* hub = EventsController::Instance.get()) hub->OnStartGame.Raise();
+                    break;
+                case ScriptAction::Kind::Pointer: share = a.share; break;
+                case ScriptAction::Kind::Key: in->press.push_back(a.key); break;
+                case ScriptAction::Kind::Continue:
+                case ScriptAction::Kind::Skip: answers.push_back(a); break;
+            }
+        }
+        PlayerController* player = PlayerController::Instacne.get();
+        UIController* ui = UIController::Instance.get();
+        if (options.autopilot && player) {
+            engine::Vec3 p = player->transform().position();
+            float x = AutopilotTarget(world, p.x, p.z, player->minXPos, player->maxXPos);
+            float want = engine::Clamp01((x + player->maxXPos) / (2 * player->maxXPos));
+            // A finger drags across the screen; it does not jump. At most
+            // 1.2 screen widths per second.
+            share = engine::MoveTowards(share, want, 1.2f / 60.0f);
+        }
+        in->pointerX = share * width;
+        bool offerOpen = ui && ui->isRevivePageAlreadyBeingDisplayed && !ui->isGameOver &&
+                         !(GameManager::Instance && GameManager::Instance->isGameEnd);
+        if (offerOpen) {
+            if (!answers.empty()) {
+                ScriptAction a = answers.front();
+                answers.erase(answers.begin());
+                if (a.kind == ScriptAction::Kind::Continue) {
+                    ui->OnPressContiniue();
+                } else {
+                    ui->OnPressSkipRevive();
+                    skipped = true;
+                }
+            } else if (options.autopilot) {
+                ui->OnPressContiniue();
+            }
+        }
+        bool ended = (GameManager::Instance && GameManager::Instance->isGameEnd) || skipped;
+        if (ended) break;
+        world.Frame();
+    }
+
+    result.seconds = world.gameTime() - origin;
+    result.frames = world.frameCount();
+    result.events = events;
+    result.falls = Count(events, "OnPlayerTouchObstacles");
+    result.respawns = Count(events, "OnPlayerRespawn");
+    result.scoreMultiplier = engine::Settings().GetFloat(progress_keys::ScoreMultiplier, 0);
+    UIController* ui = UIController::Instance.get();
+    if (Count(events, "OnWinGame") > 0)
+        result.outcome = "win";
+    else if (Count(events, "OnLooseGame") > 0 || skipped)
+        result.outcome = "lose";
+    else if (ui && ui->isRevivePageAlreadyBeingDisplayed && !ui->isGameOver)
+        result.outcome = "revive_offered";
+    else
+        result.outcome = "timeout";
+    run.result = result;
+    return run;
+}
+
+std::string ToJson(const SimResult& r) {
+    nlohmann::ordered_json j;
+    j["level"] = r.level;
+    j["seed"] = r.seed;
+    j["outcome"] = r.outcome;
+    j["seconds"] = std::round(r.seconds * 1000) / 1000;
+    j["falls"] = r.falls;
+    j["respawns"] = r.respawns;
+    j["score_multiplier"] = r.scoreMultiplier;
+    j["frames"] = r.frames;
+    nlohmann::ordered_json events = nlohmann::ordered_json::array();
+    for (const SimEvent& e : r.events) events.push_back({{"t", std::round(e.t * 1000) / 1000}, {"name", e.name}});
+    j["events"] = events;
+    // Where the rider was thrown off, for the level designer.
+    nlohmann::ordered_json crashes = nlohmann::ordered_json::array();
+    for (const SimEvent& e : r.events) {
+        if (e.name != "OnPlayerTouchObstacles") continue;
+        crashes.push_back({{"t", std::round(e.t * 1000) / 1000},
+                           {"x", std::round(e.where.x * 100) / 100},
+                           {"z", std::round(e.where.z * 100) / 100}});
+    }
+    j["crashes"] = crashes;
+    return j.dump();
+}
+
+std::string ToText(const SimResult& r) {
+    std::ostringstream out;
+    out << r.level << ": " << r.outcome << " after " << r.seconds << " s, " << r.falls << " falls, "
+        << r.respawns << " respawns, multiplier " << r.scoreMultiplier << "\n";
+    for (const SimEvent& e : r.events) {
+        out << "  " << e.t << " s  " << e.name;
+        if (e.name == "OnPlayerTouchObstacles") out << " at x " << e.where.x << ", z " << e.where.z;
+        out << "\n";
+    }
+    return out.str();
+}
+
+}  // namespace content

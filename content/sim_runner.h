@@ -1,0 +1,57 @@
+// The headless level simulator: loads a level, rides it at the fixed step
+// with a script or the autopilot, and reports what happened.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/input_script.h"
+#include "content/level_data.h"
+#include "engine/core/core.h"
+
+namespace content {
+
+struct SimOptions {
+    std::uint64_t seed = 0;
+    std::optional<InputScript> script;
+    bool autopilot = false;
+    double maxSeconds = 120;  // game time
+    std::vector<std::pair<std::string, std::string>> remote;  // remote settings for the run
+};
+
+struct SimEvent {
+    double t;  // seconds of game time since the level loaded
+    std::string name;
+    engine::Vec3 where{0, 0, 0};  // the rider's position when it was raised
+};
+
+struct SimResult {
+    std::string level;
+    std::uint64_t seed = 0;
+    std::string outcome;  // win | lose | revive_offered | timeout
+    double seconds = 0;
+    int falls = 0;
+    int respawns = 0;
+    float scoreMultiplier = 0;
+    std::vector<SimEvent> events;
+    long long frames = 0;
+};
+
+// Runs the level in `world` (fresh, with its data directory set). Fails with
+// an error text (and no result) for a remote setting that does not exist.
+struct SimRun {
+    std::optional<SimResult> result;
+    std::string error;
+};
+SimRun RunSim(engine::World& world, const LevelData& level, const SimOptions& options);
+
+std::string ToJson(const SimResult& result);
+std::string ToText(const SimResult& result);
+
+// The autopilot's choice of steering target x for a rider at (x, z).
+float AutopilotTarget(engine::World& world, float riderX, float riderZ, float minX, float maxX);
+
+}  // namespace content
