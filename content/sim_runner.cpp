@@ -125,11 +125,29 @@ float AutopilotTarget(engine::World& world, float riderX, float riderZ, float mi
     return best;
 }
 
-SimRun RunSim(engine::World& world, const LevelData& level, const SimOptions& options) {
-    SimRun run;
-    SimResult result;
-    result.level = level.name.empty() ? level.file : level.name;
-    result.seed = options.seed;
+struct SimSession::State {
+    engine::World& world;
+    const LevelData& level;
+    SimOptions options;
+    SimInput* input = nullptr;
+    std::vector<SimEvent> events;
+    double origin = 0;
+    std::vector<ScriptAction> actions;
+    std::size_t next = 0;
+    std::vector<ScriptAction> answers;  // continue / skip waiting for an offer
+    bool skipped = false;
+    bool ended = false;
+    float share = 0.5f;
+};
+
+SimSession::SimSession(engine::World& world, const LevelData& level, SimOptions options)
+    : state_(std::make_unique<State>(State{world, level, std::move(options)})) {}
+
+SimSession::~SimSession() = default;
+
+bool SimSession::Start() {
+    State& s = *state_;
+    engine::World& world = s.world;
 
     // The remote settings record, with this run's overrides activated.
     engine::SceneObject& remote = world.CreateObject("RemoteConfigInitializer");
@@ -137,16 +155,15 @@ SimRun RunSim(engine::World& world, const LevelData& level, const SimOptions& op
     auto& record = remote.AddComponent<RemoteConfigsManager>();
     record.SetDefaultRemoteValues();
     auto& service = engine::RemoteConfig::Current().DefaultInstance();
-    for (auto& [key, value] : options.remote) {
+    for (auto& [key, value] : s.options.remote) {
         if (service.GetValue(key).source() == engine::RemoteValue::Source::Static) {
-            run.error = "--remote " + key + ": no remote setting of that name";
-            return run;
+            error_ = "--remote " + key + ": no remote setting of that name";
+            return false;
         }
     }
-    if (!options.remote.empty()) {
-        auto* inProcess = dynamic_cast<engine::InProcessRemoteConfig*>(&service);
-        std::map<std::string, std::string> values(options.remote.begin(), options.remote.end());
-        if (inProcess) inProcess->SetFetchedValues(values);
+    if (!s.options.remote.empty()) {
+        std::map<std::string, std::string> values(s.options.remote.begin(), s.options.remote.end());
+        if (auto* inProcess = dynamic_cast<engine::InProcessRemoteConfig*>(&service)) inProcess->SetFetchedValues(values);
         service.FetchAsync([](engine::FetchResult) {});
         world.mainThread().Drain();
         service.ActivateAsync([](bool) {});
@@ -155,91 +172,110 @@ SimRun RunSim(engine::World& world, const LevelData& level, const SimOptions& op
     }
 
     auto input = std::make_unique<SimInput>();
-    SimInput* in = input.get();
+    s.input = input.get();
     world.SetInputSource(std::move(input));
 
-    std::vector<SimEvent> events;
-    double origin = world.gameTime();
-    world.SetBuildTable({{"Level", [&](engine::World& w) {
-                              BuildLevelScene(w, level);
+    s.origin = world.gameTime();
+    world.SetBuildTable({{"Level", [&s](engine::World& w) {
+                              BuildLevelScene(w, s.level);
                               auto& recorder = w.CreateObject("EventRecorder").AddComponent<EventRecorder>();
-                              recorder.events = &events;
-                              recorder.origin = origin;
+                              recorder.events = &s.events;
+                              recorder.origin = s.origin;
                           }}});
     world.StartScene(0);
 
-    std::vector<ScriptAction> actions = options.script ? options.script->actions : std::vector<ScriptAction>{};
-    if (options.autopilot) actions.insert(actions.begin(), ScriptAction{0.5, ScriptAction::Kind::Start});
-    std::size_t next = 0;
-    std::vector<ScriptAction> answers;  // continue / skip waiting for an offer
-    bool skipped = false;
-    float share = 0.5f;
-    const float width = static_cast<float>(world.input().screenWidth);
+    if (s.options.script) s.actions = s.options.script->actions;
+    if (s.options.autopilot) s.actions.insert(s.actions.begin(), ScriptAction{0.5, ScriptAction::Kind::Start});
+    return true;
+}
 
-    while (true) {
-        double now = world.gameTime() - origin;
-        if (now >= options.maxSeconds) break;
-        while (next < actions.size() && actions[next].time <= now + 1e-9) {
-            const ScriptAction& a = actions[next++];
-            switch (a.kind) {
-                case ScriptAction::Kind::Start:
-                    if (EventsController* hub = EventsController::Instance.get()) hub->OnStartGame.Raise();
-                    break;
-                case ScriptAction::Kind::Pointer: share = a.share; break;
-                case ScriptAction::Kind::Key: in->press.push_back(a.key); break;
-                case ScriptAction::Kind::Continue:
-                case ScriptAction::Kind::Skip: answers.push_back(a); break;
-            }
-        }
-        PlayerController* player = PlayerController::Instacne.get();
-        UIController* ui = UIController::Instance.get();
-        if (options.autopilot && player) {
-            engine::Vec3 p = player->transform().position();
-            float x = AutopilotTarget(world, p.x, p.z, player->minXPos, player->maxXPos);
-            float want = engine::Clamp01((x + player->maxXPos) / (2 * player->maxXPos));
-            // A finger drags across the screen; it does not jump. At most
-            // 1.2 screen widths per second.
-            share = engine::MoveTowards(share, want, 1.2f / 60.0f);
-        }
-        in->pointerX = share * width;
-        bool offerOpen = ui && ui->isRevivePageAlreadyBeingDisplayed && !ui->isGameOver &&
-                         !(GameManager::Instance && GameManager::Instance->isGameEnd);
-        if (offerOpen) {
-            if (!answers.empty()) {
-                ScriptAction a = answers.front();
-                answers.erase(answers.begin());
-                if (a.kind == ScriptAction::Kind::Continue) {
-                    ui->OnPressContiniue();
-                } else {
-                    ui->OnPressSkipRevive();
-                    skipped = true;
-                }
-            } else if (options.autopilot) {
-                ui->OnPressContiniue();
-            }
-        }
-        bool ended = (GameManager::Instance && GameManager::Instance->isGameEnd) || skipped;
-        if (ended) break;
-        world.Frame();
+double SimSession::seconds() const { return state_->world.gameTime() - state_->origin; }
+
+bool SimSession::Step() {
+    State& s = *state_;
+    if (s.ended) return false;
+    engine::World& world = s.world;
+    double now = seconds();
+    if (now >= s.options.maxSeconds) {
+        s.ended = true;
+        return false;
     }
+    while (s.next < s.actions.size() && s.actions[s.next].time <= now + 1e-9) {
+        const ScriptAction& a = s.actions[s.next++];
+        switch (a.kind) {
+            case ScriptAction::Kind::Start:
+                if (EventsController* hub = EventsController::Instance.get()) hub->OnStartGame.Raise();
+                break;
+            case ScriptAction::Kind::Pointer: s.share = a.share; break;
+            case ScriptAction::Kind::Key: s.input->press.push_back(a.key); break;
+            case ScriptAction::Kind::Continue:
+            case ScriptAction::Kind::Skip: s.answers.push_back(a); break;
+        }
+    }
+    PlayerController* player = PlayerController::Instacne.get();
+    UIController* ui = UIController::Instance.get();
+    if (s.options.autopilot && player) {
+        engine::Vec3 p = player->transform().position();
+        float x = AutopilotTarget(world, p.x, p.z, player->minXPos, player->maxXPos);
+        float want = engine::Clamp01((x + player->maxXPos) / (2 * player->maxXPos));
+        // A finger drags across the screen; it does not jump. At most 1.2
+        // screen widths per second.
+        s.share = engine::MoveTowards(s.share, want, 1.2f / 60.0f);
+    }
+    s.input->pointerX = s.share * static_cast<float>(world.input().screenWidth);
+    bool offerOpen = ui && ui->isRevivePageAlreadyBeingDisplayed && !ui->isGameOver &&
+                     !(GameManager::Instance && GameManager::Instance->isGameEnd);
+    if (offerOpen) {
+        if (!s.answers.empty()) {
+            ScriptAction a = s.answers.front();
+            s.answers.erase(s.answers.begin());
+            if (a.kind == ScriptAction::Kind::Continue) {
+                ui->OnPressContiniue();
+            } else {
+                ui->OnPressSkipRevive();
+                s.skipped = true;
+            }
+        } else if (s.options.autopilot) {
+            ui->OnPressContiniue();
+        }
+    }
+    if ((GameManager::Instance && GameManager::Instance->isGameEnd) || s.skipped) {
+        s.ended = true;
+        return false;
+    }
+    world.Frame();
+    return true;
+}
 
-    result.seconds = world.gameTime() - origin;
-    result.frames = world.frameCount();
-    result.events = events;
-    result.falls = Count(events, "OnPlayerTouchObstacles");
-    result.respawns = Count(events, "OnPlayerRespawn");
+SimResult SimSession::Result() const {
+    const State& s = *state_;
+    SimResult result;
+    result.level = s.level.name.empty() ? s.level.file : s.level.name;
+    result.seed = s.options.seed;
+    result.seconds = seconds();
+    result.frames = s.world.frameCount();
+    result.events = s.events;
+    result.falls = Count(s.events, "OnPlayerTouchObstacles");
+    result.respawns = Count(s.events, "OnPlayerRespawn");
     result.scoreMultiplier = engine::Settings().GetFloat(progress_keys::ScoreMultiplier, 0);
     UIController* ui = UIController::Instance.get();
-    if (Count(events, "OnWinGame") > 0)
+    if (Count(s.events, "OnWinGame") > 0)
         result.outcome = "win";
-    else if (Count(events, "OnLooseGame") > 0 || skipped)
+    else if (Count(s.events, "OnLooseGame") > 0 || s.skipped)
         result.outcome = "lose";
     else if (ui && ui->isRevivePageAlreadyBeingDisplayed && !ui->isGameOver)
         result.outcome = "revive_offered";
     else
         result.outcome = "timeout";
-    run.result = result;
-    return run;
+    return result;
+}
+
+SimRun RunSim(engine::World& world, const LevelData& level, const SimOptions& options) {
+    SimSession session(world, level, options);
+    if (!session.Start()) return {std::nullopt, session.error()};
+    while (session.Step()) {
+    }
+    return {session.Result(), {}};
 }
 
 std::string ToJson(const SimResult& r) {

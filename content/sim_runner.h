@@ -48,6 +48,28 @@ struct SimRun {
 };
 SimRun RunSim(engine::World& world, const LevelData& level, const SimOptions& options);
 
+// The same ride frame by frame, for tools that look at it on the way (the
+// screenshot mode stops it at a moment and takes a picture).
+class SimSession {
+public:
+    SimSession(engine::World& world, const LevelData& level, SimOptions options);
+    ~SimSession();
+    SimSession(const SimSession&) = delete;
+    SimSession& operator=(const SimSession&) = delete;
+    // Builds the level; false (with error()) for a bad remote setting.
+    bool Start();
+    // Runs one frame; false once the ride has ended or timed out.
+    bool Step();
+    double seconds() const;  // game time since the level loaded
+    SimResult Result() const;
+    const std::string& error() const { return error_; }
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+    std::string error_;
+};
+
 std::string ToJson(const SimResult& result);
 std::string ToText(const SimResult& result);
 
