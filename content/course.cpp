@@ -92,29 +92,35 @@ engine::Quat Course::Attitude(float z) const {
 
 std::shared_ptr<engine::Mesh> Course::BuildMesh() const {
     auto mesh = std::make_shared<engine::Mesh>();
-    constexpr int kColumns = 6;  // quads across the ribbon
-    const engine::Color asphalt{0.36f, 0.38f, 0.45f, 1}, stripe{0.95f, 0.95f, 0.98f, 1},
-        edge{1.0f, 0.55f, 0.25f, 1};
+    const engine::Color asphalt{0.42f, 0.45f, 0.55f, 1}, stripe{0.97f, 0.97f, 1.0f, 1},
+        edge{1.0f, 0.58f, 0.22f, 1};
+    // Columns across the ribbon, as shares of its width, each band with its
+    // own colour: orange kerbs at both edges and a dashed centre line. Bands
+    // have their own vertices so colours do not bleed into each other.
+    struct Band {
+        float from, to;  // shares of the width, -0.5 .. 0.5
+        int kind;        // 0 asphalt, 1 kerb, 2 centre line
+    };
+    const Band bands[] = {{-0.5f, -0.47f, 1}, {-0.47f, -0.25f, 0}, {-0.25f, -0.008f, 0},
+                          {-0.008f, 0.008f, 2}, {0.008f, 0.25f, 0}, {0.25f, 0.47f, 0}, {0.47f, 0.5f, 1}};
     for (std::size_t k = 0; k + 1 < samples_.size(); ++k) {
         const Sample& a = samples_[k];
         const Sample& b = samples_[k + 1];
         if (a.gap || b.gap) continue;
-        // Every row gets its own vertices so that gaps and stripes need no sharing.
-        auto base = static_cast<std::uint32_t>(mesh->vertices.size());
-        for (const Sample* s : {&a, &b}) {
-            for (int c = 0; c <= kColumns; ++c) {
-                float x = (static_cast<float>(c) / kColumns - 0.5f) * s->width;
-                mesh->vertices.push_back({x, SurfaceHeight(s->z, x), s->z});
-                bool isEdge = c == 0 || c == kColumns;
-                bool dash = c == kColumns / 2 && static_cast<int>(s->z / 4) % 2 == 0;
-                mesh->colors.push_back(isEdge ? edge : dash ? stripe : asphalt);
+        bool dash = static_cast<int>(a.z / 3) % 2 == 0;
+        for (const Band& band : bands) {
+            engine::Color c = band.kind == 1 ? edge : band.kind == 2 && dash ? stripe : asphalt;
+            auto base = static_cast<std::uint32_t>(mesh->vertices.size());
+            for (const Sample* s : {&a, &b}) {
+                for (float share : {band.from, band.to}) {
+                    float x = share * s->width;
+                    mesh->vertices.push_back({x, SurfaceHeight(s->z, x), s->z});
+                    mesh->colors.push_back(c);
+                }
             }
-        }
-        const auto row = static_cast<std::uint32_t>(kColumns + 1);
-        for (std::uint32_t c = 0; c < static_cast<std::uint32_t>(kColumns); ++c) {
-            std::uint32_t i0 = base + c, i1 = i0 + 1, i2 = i0 + row, i3 = i2 + 1;
-            // cross(b - a, c - a) points up: (i0, i2, i1) goes forward then right.
-            for (std::uint32_t i : {i0, i2, i1, i1, i2, i3}) mesh->triangles.push_back(i);
+            // base+0 (a, left), +1 (a, right), +2 (b, left), +3 (b, right):
+            // cross(b - a, c - a) points up for (0, 2, 1) and (1, 2, 3).
+            for (std::uint32_t i : {0u, 2u, 1u, 1u, 2u, 3u}) mesh->triangles.push_back(base + i);
         }
     }
     mesh->RecalculateNormals();
