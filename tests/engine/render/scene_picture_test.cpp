@@ -104,7 +104,6 @@ TEST(RenderScene, CoreAndEsContextsDrawTheSamePicture) {
         auto& renderer = world.Subsystem<engine::Renderer>();
         TR_OPEN_OR_SKIP(renderer, test::Offscreen(270, 480, i == 1));
         pictures[i] = test::Read(renderer);
-        if (i == 1) renderer.Screenshot("/tmp/render_scene_es.png");
     }
     ASSERT_EQ(pictures[0].rgba.size(), pictures[1].rgba.size());
     double diff[3] = {0, 0, 0};
