@@ -29,8 +29,12 @@ public:
     float SlopeAt(float z) const;
     float BankAt(float z) const;
 
-    // The ribbon (without gaps), in world coordinates.
+    // The ribbon (without gaps), in world coordinates, with its painted
+    // kerbs and centre line: what is drawn.
     std::shared_ptr<engine::Mesh> BuildMesh() const;
+    // The same surface as a plain grid of well-shaped triangles shared
+    // vertex to vertex: what the physics rides on.
+    std::shared_ptr<engine::Mesh> BuildCollisionMesh() const;
 
 private:
     struct Sample {

@@ -104,7 +104,7 @@ void BuildLevelScene(engine::World& world, const LevelData& level) {
     // material alone decides how much grip each phase of the ride has.
     auto slick = std::make_shared<engine::PhysicsMaterial>();
     slick->staticFriction = slick->dynamicFriction = 0;
-    ground.AddComponent<engine::MeshCollider>(ribbon).material = slick;
+    ground.AddComponent<engine::MeshCollider>(course.BuildCollisionMesh()).material = slick;
     ground.AddComponent<engine::MeshRenderer>(Paint({1, 1, 1, 1}, "Asphalt"));
 
     // The rider, on the course at its start.

@@ -1,0 +1,110 @@
+// The cost of riding a whole level.
+//
+//  - BM_LevelFixedStep: one fixed step of a test level with the ragdoll in
+//    flight past the finish and five broken panes, through everything our
+//    layer runs per step (behaviour callbacks, drag, syncing, contact
+//    reports, splinters, the frame around it).
+//  - BM_BareBulletStep: the same Bullet world, with the same bodies, shapes
+//    and joints at the same moment, stepped by a bare loop.
+//    Goal: the first within 1.25 times the second.
+//  - BM_SimWholeLevel: the simulator riding the level with the autopilot;
+//    its times_real_time counter is game seconds per wall-clock second.
+//    Goal: at least 200 on one core.
+#include <benchmark/benchmark.h>
+
+#include <btBulletDynamicsCommon.h>
+
+#include <filesystem>
+
+#include "content/level_file.h"
+#include "content/sim_runner.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_scene.h"
+#include "track/breakable_window.h"
+
+namespace {
+
+content::LevelData BenchLevel() {
+    content::LevelLoad load = content::LoadLevelFile(std::string(TR_SOURCE_DIR) + "/tests/levels/skate_slalom.toml");
+    content::LevelData level = *load.level;
+    for (float z : {173.0f, 180.0f}) {  // five panes in all
+        content::Pane p;
+        p.z = z;
+        p.height = 1.5f;
+        p.multiplier = 8;
+        level.panes.push_back(p);
+    }
+    return level;
+}
+
+struct Ride {
+    std::filesystem::path dir;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<content::SimSession> session;
+    content::LevelData level = BenchLevel();
+
+    Ride() {
+        dir = std::filesystem::temp_directory_path() / ("tumbleroll-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        engine::WorldOptions o;
+        o.dataDir = dir;
+        o.frameTime = 0.02f;  // one fixed step per frame
+        world = std::make_unique<engine::World>(o);
+        content::SimOptions options;
+        options.autopilot = true;
+        session = std::make_unique<content::SimSession>(*world, level, options);
+        session->Start();
+    }
+    ~Ride() {
+        session.reset();
+        world.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    // Rides to the finish, lets the ragdoll fly off it, and breaks every pane.
+    void ToTheFlight() {
+        auto reached = [&] {
+            for (const auto& e : session->Result().events)
+                if (e.name == "OnOPlayerReachGameEnding") return true;
+            return false;
+        };
+        while (!reached() && session->Step()) {
+        }
+        for (int i = 0; i < 10; ++i) session->Step();
+        for (const auto& o : world->ActiveScene().objects())
+            if (auto* pane = o->GetComponent<BreakableWindow>()) pane->breakWindow();
+        world->Frame();
+    }
+};
+
+void BM_LevelFixedStep(benchmark::State& state) {
+    Ride ride;
+    ride.ToTheFlight();
+    for (auto _ : state) ride.world->Frame();
+}
+
+void BM_BareBulletStep(benchmark::State& state) {
+    Ride ride;
+    ride.ToTheFlight();
+    btDiscreteDynamicsWorld& bullet = engine::PhysicsWorld::Current().scene().bullet();
+    for (auto _ : state) bullet.stepSimulation(0.02f, 0);
+}
+
+void BM_SimWholeLevel(benchmark::State& state) {
+    double gameSeconds = 0;
+    for (auto _ : state) {
+        Ride ride;
+        while (ride.session->Step()) {
+        }
+        gameSeconds += ride.session->seconds();
+    }
+    state.counters["times_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+// 100 steps from the same moment (the flight lasts about 150), five fresh rides.
+BENCHMARK(BM_LevelFixedStep)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareBulletStep)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SimWholeLevel)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
