@@ -182,6 +182,9 @@ void PlayerController::CheckForGameEnding() {
 // ------------------------------------------------------------ the dance
 
 void PlayerController::DanceAndAnnounceLevelWin() {
+    // The hip body's world position as physics (or a teleport) left it:
+    // straightening the root below must not swing it round with the root.
+    Vec3 p = HipRigidBody ? HipRigidBody->transform().position() : transform().position();
     if (ragdollController) ragdollController->DisableEndLevelRagdoll();
     transform().SetRotation(rotation::Identity());
     if (rb) rb->SetKinematic(true);
@@ -190,7 +193,6 @@ void PlayerController::DanceAndAnnounceLevelWin() {
     if (HipRigidBody) {
         engine::Transform& hip = HipRigidBody->transform();
         hip.SetParent(nullptr, true);
-        Vec3 p = HipRigidBody->position();
         root.SetParent(&hip, true);
         root.SetLocalPosition(engine::vec3::zero);
         root.SetParent(nullptr, true);

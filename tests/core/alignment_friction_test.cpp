@@ -66,3 +66,35 @@ TEST(Friction, EachPhaseWritesBothFrictionsOfTheSharedMaterial) {
     EXPECT_EQ(f.player().HipRigidBody->GetComponent<engine::Collider>()->material.get(), &m);
     EXPECT_EQ(f.player().skateBoard->GetComponent<engine::Collider>()->material.get(), &m);
 }
+
+TEST(Alignment, WithoutGroundTheBicycleEasesUprightAtHalfRateAndTheBlendHolds) {
+    content::LevelData level = test::PlainSlope(60, 0);
+    level.rider.vehicle = content::Vehicle::Bicycle;
+    level.alignment.bicycleRaycastLength = 5;
+    LevelFixture f(level);
+    PlayerController& p = f.player();
+    p.animator->SetFloat("DistanceFromGroundBlendValue", 0.3f);
+    // Ten metres above the course: out of the bicycle's five-metre ray.
+    p.transform().SetPosition(p.transform().position() + engine::Vec3(0, 10, 0));
+    p.transform().SetRotation(engine::rotation::Euler(0, 0, 20));
+    f.world->Frame();  // one step: a quarter of the way (0.5 × 0.5)
+    float left = engine::rotation::Angle(p.transform().rotation(), engine::rotation::Identity());
+    EXPECT_NEAR(left, 15, 0.6f);
+    EXPECT_FLOAT_EQ(p.animator->GetFloat("DistanceFromGroundBlendValue"), 0.3f);
+}
+
+TEST(Alignment, TheSkateboardWaitsAQuarterSecondInTheAirBeforeEasingUpright) {
+    content::LevelData level = test::PlainSlope(60, 0);
+    level.rider.vehicle = content::Vehicle::SkateBoard;
+    level.alignment.raycastLength = 5;
+    LevelFixture f(level);
+    PlayerController& p = f.player();
+    p.transform().SetPosition(p.transform().position() + engine::Vec3(0, 10, 0));
+    p.transform().SetRotation(engine::rotation::Euler(0, 0, 20));
+    f.Run(0.2f);  // under 0.25 s without ground: only the blend moves
+    EXPECT_NEAR(engine::rotation::Angle(p.transform().rotation(), engine::rotation::Identity()), 20, 0.05f);
+    EXPECT_GT(p.animator->GetFloat("DistanceFromGroundBlendValue"), 0.0f);
+    EXPECT_FLOAT_EQ(StayUpwardOnCurveGround::instance->distanceFromground, 10);
+    f.Run(0.3f);
+    EXPECT_LT(engine::rotation::Angle(p.transform().rotation(), engine::rotation::Identity()), 19.0f);
+}

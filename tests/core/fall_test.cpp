@@ -124,3 +124,33 @@ TEST(Fall, ContactsDuringTheGracePeriodOnlyStraightenTheRider) {
     p.OnPlayerTouchObstacle(false, false);  // a second contact of the same fall
     EXPECT_EQ(f.Count("fall"), 1);
 }
+
+TEST(Fall, ABodyPartTouchingTheGroundWhileRidingThrowsTheRiderOff) {
+    LevelFixture f(test::PlainSlope());
+    f.world->Frame();
+    EXPECT_TRUE(f.player().isOnVehicle);
+    // Sink the rider: the kinematic lower legs now touch the course.
+    f.player().transform().SetPosition(f.riderPosition() - engine::Vec3(0, 0.35f, 0));
+    ASSERT_TRUE(f.RunUntil([&] { return Fallen(f); }, 0.5f));
+    EXPECT_EQ(f.Count("fall"), 1);
+}
+
+TEST(Fall, EveryCourseFallDividesTheMassesFromBeforeItOnce) {
+    content::LevelData level = WithObstacle();
+    level.savePoints.push_back({});
+    LevelFixture f(level);
+    PlayerController& p = f.player();
+    RagdollController& ragdoll = *p.ragdollController;
+    std::vector<float> masses;
+    for (auto& b : ragdoll.boneRigidbodies) masses.push_back(b->mass);
+    SavePointsController::Instance->OnPlayerHitSavePoint(0);
+    for (int fall = 0; fall < 2; ++fall) {
+        p.OnPlayerTouchObstacle(false, false);
+        for (std::size_t i = 0; i < masses.size(); ++i)
+            EXPECT_NEAR(ragdoll.boneRigidbodies[i]->mass, masses[i] / 1.5f, 1e-5) << "fall " << fall;
+        UIController::Instance->StartSequence(p.RespawnFromLastSavePoint());
+        for (std::size_t i = 0; i < masses.size(); ++i)
+            EXPECT_FLOAT_EQ(ragdoll.boneRigidbodies[i]->mass, masses[i]) << "respawn " << fall;
+        f.Run(2.0f);  // past the grace period
+    }
+}

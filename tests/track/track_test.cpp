@@ -5,6 +5,7 @@
 #include "engine/storage/storage.h"
 #include "support/level_fixture.h"
 #include "track/breakable_window.h"
+#include "track/multiplier_cube.h"
 #include "track/speed_increaser.h"
 
 using test::LevelFixture;
@@ -209,4 +210,24 @@ TEST(SpeedZones, ABoostMultipliesTheVelocityThenBrakesWithDragForAWhile) {
         EXPECT_FLOAT_EQ(rb.drag, c.drag) << "at " << c.at << " s";
     }
     EXPECT_EQ(fx, (test::Journal{"lines on", "lines off"}));
+}
+
+TEST(MultiplierCube, TheRagdollEnteringItStartsTheDanceATenthOfASecondLater) {
+    LevelFixture f(WithFinish());
+    engine::SceneObject& cubeObject = f.world->CreateObject("MultiplierCube");
+    cubeObject.transform().SetPosition({0, -10, 70});
+    auto& cube = cubeObject.AddComponent<MultiplierCube>();
+    engine::SceneObject& part = f.world->CreateObject("part");
+    part.tag = "Ragdoll";
+    auto& collider = part.AddComponent<engine::SphereCollider>(0.1f);
+    f.player().OnPlayerTouchObstacle(true, false);  // thrown off by the finish
+    cube.TriggerEntered(collider);
+    cube.TriggerEntered(collider);  // a cube starts the dance once
+    f.Run(0.05f);
+    EXPECT_FALSE(f.Saw("dance"));
+    f.Run(0.1f);
+    EXPECT_EQ(f.Count("dance"), 1);
+    EXPECT_EQ(f.Count("win"), 1);
+    // The dancer stands at the cube's height (plus the dance floor offset).
+    EXPECT_NEAR(f.player().transform().position().y, -10 + 0.15f, 0.05f);
 }
