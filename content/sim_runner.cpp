@@ -88,16 +88,25 @@ int Count(const std::vector<SimEvent>& events, const char* name) {
 
 }  // namespace
 
-float AutopilotTarget(engine::World& world, float riderX, float riderZ, float minX, float maxX) {
+std::vector<engine::Ref<engine::SceneObject>> FindObstacles(engine::World& world) {
+    std::vector<engine::Ref<engine::SceneObject>> out;
+    for (const auto& o : world.ActiveScene().objects())
+        if (o->GetComponent<ObstacleControllerOnWay>()) out.emplace_back(*o);
+    return out;
+}
+
+float AutopilotTarget(const std::vector<engine::Ref<engine::SceneObject>>& obstacles, float riderX, float riderZ,
+                      float minX, float maxX) {
     // Obstacles ahead, nearest first matter most: pick the lane position with
     // the most room, preferring to stay where the rider is.
     struct Blocker {
         float x0, x1, distance;
     };
     std::vector<Blocker> ahead;
-    for (engine::Scene* scene : {&world.ActiveScene()}) {
-        for (const auto& o : scene->objects()) {
-            if (!o->activeInHierarchy() || !o->GetComponent<ObstacleControllerOnWay>()) continue;
+    {
+        for (const auto& ref : obstacles) {
+            engine::SceneObject* o = ref.get();
+            if (!o || !o->activeInHierarchy()) continue;
             auto* box = o->GetComponent<engine::BoxCollider>();
             float dz = o->transform().position().z - riderZ;
             if (!box || dz < -1.0f || dz > 28.0f) continue;
@@ -138,6 +147,7 @@ struct SimSession::State {
     bool skipped = false;
     bool ended = false;
     float share = 0.5f;
+    std::vector<engine::Ref<engine::SceneObject>> obstacles;  // for the autopilot
 };
 
 SimSession::SimSession(engine::World& world, const LevelData& level, SimOptions options)
@@ -185,6 +195,7 @@ bool SimSession::Start() {
     world.StartScene(0);
 
     if (s.options.script) s.actions = s.options.script->actions;
+    s.obstacles = FindObstacles(world);
     if (s.options.autopilot) s.actions.insert(s.actions.begin(), ScriptAction{0.5, ScriptAction::Kind::Start});
     return true;
 }
@@ -216,7 +227,7 @@ bool SimSession::Step() {
     UIController* ui = UIController::Instance.get();
     if (s.options.autopilot && player) {
         engine::Vec3 p = player->transform().position();
-        float x = AutopilotTarget(world, p.x, p.z, player->minXPos, player->maxXPos);
+        float x = AutopilotTarget(s.obstacles, p.x, p.z, player->minXPos, player->maxXPos);
         float want = engine::Clamp01((x + player->maxXPos) / (2 * player->maxXPos));
         // A finger drags across the screen; it does not jump. At most 1.2
         // screen widths per second.

@@ -73,7 +73,10 @@ private:
 std::string ToJson(const SimResult& result);
 std::string ToText(const SimResult& result);
 
+// The level's obstacles, for the autopilot.
+std::vector<engine::Ref<engine::SceneObject>> FindObstacles(engine::World& world);
 // The autopilot's choice of steering target x for a rider at (x, z).
-float AutopilotTarget(engine::World& world, float riderX, float riderZ, float minX, float maxX);
+float AutopilotTarget(const std::vector<engine::Ref<engine::SceneObject>>& obstacles, float riderX, float riderZ,
+                      float minX, float maxX);
 
 }  // namespace content

@@ -164,6 +164,14 @@ public:
     int AddHook(Stage stage, std::function<void(float)> fn);
     void RemoveHook(int id);
 
+    // The subsystem if something has made it, else null (makes nothing).
+    template <class T>
+    T* FindSubsystem() {
+        for (auto& [type, s] : subsystems_)
+            if (type == std::type_index(typeid(T))) return static_cast<T*>(s.get());
+        return nullptr;
+    }
+
     template <class T>
     T& Subsystem() {
         for (auto& [type, s] : subsystems_)

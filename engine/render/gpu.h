@@ -72,6 +72,8 @@ struct Renderer::Gpu {
 
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<int, GLuint> textures;  // overlay textures by id
+    // UI textures uploaded so far: UI texture id -> (overlay texture id, version).
+    std::unordered_map<int, std::pair<int, std::uint64_t>> uiTextures;
     int nextTexture = 1;
     GLuint whiteTexture = 0;
     FontAtlas font;

@@ -149,6 +149,7 @@ private:
     RenderStats stats_;
     std::string error_;
     int hook_ = 0;
+    void SubmitUi();
     struct Overlay {
         int id;
         std::function<void(Renderer&)> submit;

@@ -9,6 +9,7 @@
 #include "engine/render/gpu.h"
 #include "engine/render/scene_pass.h"
 #include "engine/render/shaders.h"
+#include "engine/ui/ui.h"
 
 namespace engine {
 
@@ -169,6 +170,7 @@ void Renderer::DrawFrame() {
     pass.Draw();
 
     for (auto& o : std::vector<Overlay>(overlays_)) o.submit(*this);
+    SubmitUi();
     if (!g.quads.empty()) {
         std::vector<SpriteVertex> verts;
         std::vector<std::pair<int, int>> runs;  // texture id, first vertex
@@ -206,6 +208,38 @@ void Renderer::DrawFrame() {
         glDisable(GL_BLEND);
     }
     if (++g.frames % 120 == 0) render::ForgetFreedMeshes(g);
+}
+
+// The world's UI, if it has one, over everything else. Textures are
+// uploaded when they are new or have changed. Rounded, round and radially
+// filled shapes are drawn as their rectangles for now.
+void Renderer::SubmitUi() {
+    UiSystem* ui = world_.FindSubsystem<UiSystem>();
+    if (!ui || !gpu_) return;
+    Gpu& g = *gpu_;
+    for (const auto& [id, texture] : ui->textures().All()) {
+        auto it = g.uiTextures.find(id);
+        if (it != g.uiTextures.end() && it->second.second == texture.version) continue;
+        int existing = it != g.uiTextures.end() ? it->second.first : 0;
+        int uploaded = UploadTexture(texture.width, texture.height, texture.rgba.data(), existing);
+        g.uiTextures[id] = {uploaded, texture.version};
+    }
+    std::vector<UiQuad> list;
+    ui->BuildDrawList(list);
+    std::vector<ScreenQuad> quads;
+    quads.reserve(list.size());
+    for (const UiQuad& q : list) {
+        ScreenQuad s;
+        s.min = q.min;
+        s.max = q.max;
+        s.uvMin = q.uvMin;
+        s.uvMax = q.uvMax;
+        s.color = q.color;
+        auto it = g.uiTextures.find(q.texture);
+        s.texture = q.texture != 0 && it != g.uiTextures.end() ? it->second.first : 0;
+        quads.push_back(s);
+    }
+    DrawScreenQuads(quads);
 }
 
 void Renderer::Finish() {
