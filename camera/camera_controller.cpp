@@ -1,5 +1,6 @@
 #include "camera/camera_controller.h"
 
+#include "camera/field_of_view.h"
 #include "core/events_controller.h"
 
 void CameraController::Created() {
@@ -38,14 +39,8 @@ void CameraController::PhysicsStep() {
 
 void CameraController::UpdateCameraFOV(float playerSpeed) {
     if (isReachedGameEnding || !camera) return;
-    float target = maxSpeed != minSpeed
-                       ? minFOV + (playerSpeed - minSpeed) * (maxFOV - minFOV) / (maxSpeed - minSpeed)
-                       : (playerSpeed >= maxSpeed ? maxFOV : minFOV);
-    if (target < minFOV)
-        target = minFOV;
-    else if (target > maxFOV)
-        target = maxFOV;
-    camera->fieldOfView += (target - camera->fieldOfView) * engine::Clamp01(FOVLerpDampTime);
+    camera->fieldOfView =
+        SpeedFieldOfView{minFOV, maxFOV, minSpeed, maxSpeed, FOVLerpDampTime}.Next(camera->fieldOfView, playerSpeed);
 }
 
 void CameraController::ShakeCamera() {
@@ -55,12 +50,8 @@ void CameraController::ShakeCamera() {
 void CameraController::OnReachGameEnding() {
     isReachedGameEnding = true;
     if (!camera) return;
-    float start = camera->fieldOfView;
-    engine::tween::To([start]() { return start; },
-                      [this](float v) {
-                          if (camera) camera->fieldOfView = v;
-                      },
-                      targetFOV, ChangeCameraFOVDuration)
-        .SetEase(ChangeCameraFOVEase)
-        .BindTo(*this);
+    TweenFieldOfView(*this, camera->fieldOfView, targetFOV, ChangeCameraFOVDuration, ChangeCameraFOVEase,
+                     [this](float v) {
+                         if (camera) camera->fieldOfView = v;
+                     });
 }

@@ -1,5 +1,7 @@
 #include "camera/camera_manager.h"
 
+#include "camera/field_of_view.h"
+
 #include "core/events_controller.h"
 #include "core/game_manager.h"
 #include "core/player_controller.h"
@@ -74,29 +76,17 @@ void CameraManager::EnableCameraManagerAgain() { SetEnabled(true); }
 
 void CameraManager::UpdateCameraFOV(float playerSpeed) {
     if (isReachedGameEnding || !activeVirtualCamera) return;
-    // Equal speeds would divide by zero: then the speed only picks an end.
-    float target = maxSpeed != minSpeed
-                       ? minFOV + (playerSpeed - minSpeed) * (maxFOV - minFOV) / (maxSpeed - minSpeed)
-                       : (playerSpeed >= maxSpeed ? maxFOV : minFOV);
-    if (target < minFOV)
-        target = minFOV;
-    else if (target > maxFOV)
-        target = maxFOV;
-    float t = engine::Clamp01(FOVLerpDampTime);
     float& fov = activeVirtualCamera->lens.fieldOfView;
-    fov = fov + (target - fov) * t;
+    fov = SpeedFieldOfView{minFOV, maxFOV, minSpeed, maxSpeed, FOVLerpDampTime}.Next(fov, playerSpeed);
 }
 
 void CameraManager::OnReachGameEnding() {
     isReachedGameEnding = true;
     float start = activeVirtualCamera ? activeVirtualCamera->lens.fieldOfView : targetFOV;
-    engine::tween::To([start]() { return start; },
-                      [this](float v) {
-                          if (activeVirtualCamera) activeVirtualCamera->lens.fieldOfView = v;
-                      },
-                      targetFOV, ChangeCameraFOVDuration)
-        .SetEase(ChangeCameraFOVEase)
-        .BindTo(*this);
+    // Each step goes to whichever camera is live at that moment.
+    TweenFieldOfView(*this, start, targetFOV, ChangeCameraFOVDuration, ChangeCameraFOVEase, [this](float v) {
+        if (activeVirtualCamera) activeVirtualCamera->lens.fieldOfView = v;
+    });
 }
 
 void CameraManager::ShakeVirtualCamera() { ShakeVirtualCamera(shakeStrength, impulseSource.get()); }
