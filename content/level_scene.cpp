@@ -116,7 +116,12 @@ void BuildLevelScene(engine::World& world, const LevelData& level) {
         SceneObject& obj = Place(world, course, "Obstacle", o);
         obj.tag = "Obstacle";
         obj.layer = layers::kObstacles;
-        obj.AddComponent<engine::BoxCollider>(o.size);
+        // The collider stops 12 cm above the ground: bodies resting on the
+        // course would otherwise test against it every step. Only a fallen
+        // obstacle settles those centimetres into the ground.
+        constexpr float kClearance = 0.12f;
+        float height = std::max(0.05f, o.size.y - kClearance);
+        obj.AddComponent<engine::BoxCollider>(Vec3(o.size.x, height, o.size.z), Vec3(0, (o.size.y - height) * 0.5f, 0));
         std::shared_ptr<engine::Mesh> mesh = o.shape == "cylinder"
                                                  ? engine::Mesh::Cylinder(0.5f * std::min(o.size.x, o.size.z), o.size.y)
                                                  : engine::Mesh::Box(o.size);
