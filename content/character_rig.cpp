@@ -48,7 +48,7 @@ engine::SceneObject& Visual(engine::World& w, engine::Transform& parent, const c
     return o;
 }
 
-struct BoneSpec {
+struct BoneLayout {
     const char* name;
     int parent;       // index into the bone list, -1 for the root object
     Vec3 at;          // joint position in the parent's space
@@ -63,7 +63,7 @@ struct BoneSpec {
 };
 
 // A stylised rider about 1.7 m tall. Each bone's origin is its joint.
-const BoneSpec kBones[11] = {
+const BoneLayout kBones[11] = {
     {"Hips", -1, {0, 0.9f, 0}, 0.14f, 0.38f, 0, {0, 0, 0}, 10.0f, kPants, 0, 0, 0, 0},
     {"Spine", 0, {0, 0.08f, 0}, 0.15f, 0.52f, 1, {0, 0.24f, 0}, 11.0f, kShirt, -15, 15, 25, 20},
     {"Head", 1, {0, 0.52f, 0}, 0.13f, 0.30f, 1, {0, 0.13f, 0}, 4.5f, kSkin, -40, 40, 35, 25},
@@ -142,36 +142,36 @@ RiderRig BuildRider(engine::World& world, const LevelData& level, Vec3 position,
 
     // Bones.
     std::vector<engine::SceneObject*> boneObjects;
-    for (const BoneSpec& spec : kBones) {
-        engine::Transform& parent = spec.parent < 0 ? root.transform() : boneObjects[static_cast<std::size_t>(spec.parent)]->transform();
-        engine::SceneObject& bone = world.CreateObject(spec.name, &parent);
+    for (const BoneLayout& layout : kBones) {
+        engine::Transform& parent = layout.parent < 0 ? root.transform() : boneObjects[static_cast<std::size_t>(layout.parent)]->transform();
+        engine::SceneObject& bone = world.CreateObject(layout.name, &parent);
         bone.tag = "Ragdoll";
         bone.layer = layers::kBones;
-        bone.transform().SetLocalPosition(spec.at);
-        auto& c = bone.AddComponent<engine::CapsuleCollider>(spec.radius, spec.length, spec.axis, spec.centre);
+        bone.transform().SetLocalPosition(layout.at);
+        auto& c = bone.AddComponent<engine::CapsuleCollider>(layout.radius, layout.length, layout.axis, layout.centre);
         c.material = friction;
         auto& rb = bone.AddComponent<engine::RigidBody>();
-        rb.mass = spec.mass;
+        rb.mass = layout.mass;
         rb.isKinematic = true;
         rb.useGravity = false;
         rb.angularDrag = 0.5f;
         rb.drag = 0.05f;
         bone.AddComponent<RagdollBodyPartController>();
-        if (spec.parent >= 0) {
+        if (layout.parent >= 0) {
             auto& joint = bone.AddComponent<engine::CharacterJoint>();
-            joint.connectedBody = boneObjects[static_cast<std::size_t>(spec.parent)]->GetComponent<engine::RigidBody>();
+            joint.connectedBody = boneObjects[static_cast<std::size_t>(layout.parent)]->GetComponent<engine::RigidBody>();
             joint.anchor = Vec3(0);
-            joint.axis = AxisVector(spec.axis) * (spec.centre[spec.axis] < 0 ? -1.0f : 1.0f);
-            joint.swingAxis = spec.axis == 1 ? engine::vec3::right : engine::vec3::up;
-            joint.lowTwistLimit = spec.lowTwist;
-            joint.highTwistLimit = spec.highTwist;
-            joint.swing1Limit = spec.swing1;
-            joint.swing2Limit = spec.swing2;
+            joint.axis = AxisVector(layout.axis) * (layout.centre[layout.axis] < 0 ? -1.0f : 1.0f);
+            joint.swingAxis = layout.axis == 1 ? engine::vec3::right : engine::vec3::up;
+            joint.lowTwistLimit = layout.lowTwist;
+            joint.highTwistLimit = layout.highTwist;
+            joint.swing1Limit = layout.swing1;
+            joint.swing2Limit = layout.swing2;
         }
         // The visible body part.
         engine::SceneObject& look = Visual(world, bone.transform(), "Look",
-                                           engine::Mesh::Capsule(spec.radius, spec.length, spec.axis, 10), spec.color,
-                                           spec.centre);
+                                           engine::Mesh::Capsule(layout.radius, layout.length, layout.axis, 10), layout.color,
+                                           layout.centre);
         (void)look;
         boneObjects.push_back(&bone);
         rig.bones.push_back(&rb);
