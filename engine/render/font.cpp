@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "engine/render/gpu.h"
+#include "engine/ui/ui.h"
 
 namespace engine::render {
 
@@ -15,23 +16,9 @@ namespace {
 
 constexpr const char* kFontFile = "fonts/DejaVuSans-Bold.ttf";
 
-// assets/ next to the executable, above it, in the working directory, or in
-// the source tree this file was built from.
-std::filesystem::path FindFont() {
-    std::vector<std::filesystem::path> roots;
-    if (const char* dir = std::getenv("TUMBLEROLL_ASSETS")) roots.emplace_back(dir);
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        roots.push_back(exe.parent_path() / "assets");
-        roots.push_back(exe.parent_path().parent_path() / "assets");
-    }
-    roots.emplace_back("assets");
-    roots.push_back(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets");
-    for (const auto& r : roots)
-        if (std::filesystem::exists(r / kFontFile, ec)) return r / kFontFile;
-    return {};
-}
+// The same search as the UI's: TUMBLEROLL_ASSETS, assets/ by the executable,
+// the working directory, the source tree.
+std::filesystem::path FindFont() { return Ui::FindAsset(kFontFile); }
 
 }  // namespace
 
