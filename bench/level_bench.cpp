@@ -10,16 +10,20 @@
 //  - BM_SimWholeLevel: the simulator riding the level with the autopilot;
 //    its times_real_time counter is game seconds per wall-clock second.
 //    Goal: at least 200 on one core.
+//  - BM_RenderLevelFrame: a frame of the level drawn offscreen.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "content/level_file.h"
 #include "content/sim_runner.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_scene.h"
+#include "engine/render/render.h"
 #include "track/breakable_window.h"
 
 namespace {
@@ -101,8 +105,48 @@ void BM_SimWholeLevel(benchmark::State& state) {
     state.counters["times_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
 }
 
+// A frame of the level at 6 s into an autopilot ride, drawn offscreen with
+// Mesa's software rasteriser and waited for (glFinish), so the time is honest.
+// Goal at 540x960 with shadows: 90 fps (60 with LP_NUM_THREADS=2).
+void BM_RenderLevelFrame(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    Ride ride;
+    ride.world->input().screenWidth = width;
+    ride.world->input().screenHeight = height;
+    while (ride.session->seconds() < 6 && ride.session->Step()) {
+    }
+    engine::RenderOptions ro;
+    ro.width = width;
+    ro.height = height;
+    ro.offscreen = true;
+    ro.vsync = false;
+    ro.shadows = state.range(2) != 0;
+    auto& renderer = ride.world->Subsystem<engine::Renderer>();
+    if (!renderer.Open(ro)) {
+        state.SkipWithError(renderer.error().c_str());
+        return;
+    }
+    std::vector<double> times;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        renderer.DrawFrame();
+        renderer.Finish();
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    double median = times[times.size() / 2];
+    state.counters["median_ms"] = median * 1000;
+    state.counters["fps"] = 1.0 / median;
+    state.counters["draw_calls"] = renderer.stats().drawCalls;
+}
+
 }  // namespace
 
+BENCHMARK(BM_RenderLevelFrame)
+    ->ArgsProduct({{540}, {960}, {1, 0}})
+    ->ArgsProduct({{1280}, {720}, {1, 0}})
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 // 100 steps from the same moment (the flight lasts about 150), five fresh rides.
 BENCHMARK(BM_LevelFixedStep)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareBulletStep)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);

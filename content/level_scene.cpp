@@ -105,7 +105,8 @@ void BuildLevelScene(engine::World& world, const LevelData& level) {
     auto slick = std::make_shared<engine::PhysicsMaterial>();
     slick->staticFriction = slick->dynamicFriction = 0;
     ground.AddComponent<engine::MeshCollider>(course.BuildCollisionMesh()).material = slick;
-    ground.AddComponent<engine::MeshRenderer>(Paint({1, 1, 1, 1}, "Asphalt"));
+    // The ground only receives shadows: casting it would fill the whole shadow map.
+    ground.AddComponent<engine::MeshRenderer>(Paint({1, 1, 1, 1}, "Asphalt")).castShadows = false;
 
     // The rider, on the course at its start.
     float startZ = level.rider.startZ;
@@ -189,6 +190,7 @@ void BuildLevelScene(engine::World& world, const LevelData& level) {
         floor.transform().SetPosition({0, floorY - 0.5f, floorStart + f.floorLength * 0.5f});
         floor.AddComponent<engine::BoxCollider>(Vec3(30, 1, f.floorLength)).material = slick;
         Show(floor, engine::Mesh::Box({30, 1, f.floorLength}), Paint({0.55f, 0.85f, 0.45f, 1}, "Lawn"));
+        floor.GetComponent<engine::MeshRenderer>()->castShadows = false;
 
         for (const Pane& p : level.panes) {
             SceneObject& pane = world.CreateObject("BreakableWindow");

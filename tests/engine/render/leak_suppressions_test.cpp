@@ -14,8 +14,18 @@
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:swrast_dri.so\n"
            "leak:libgallium\n"
-           "leak:libLLVM\n";
+           "leak:libLLVM\n"
+           // The dynamic loader's own bookkeeping for the driver it loaded.
+           "leak:_dl_map_object_deps\n"
+           "leak:add_to_global_resize\n";
 }
+
+// The driver's threads leave dynamic thread-local blocks behind when the
+// driver's helper libraries are unloaded, and walking those stale blocks
+// crashes the leak checker at exit. Thread-local storage is therefore not
+// scanned for pointers (the game keeps nothing on the heap that only a
+// thread-local points to).
+extern "C" const char* __lsan_default_options() { return "use_tls=0"; }
 
 namespace {
 
