@@ -144,6 +144,7 @@ void BM_RenderLevelFrame(benchmark::State& state) {
 
 BENCHMARK(BM_RenderLevelFrame)
     ->ArgsProduct({{540}, {960}, {1, 0}})
+    ->ArgsProduct({{270}, {480}, {1}})
     ->ArgsProduct({{1280}, {720}, {1, 0}})
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond);

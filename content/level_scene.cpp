@@ -106,7 +106,9 @@ void BuildLevelScene(engine::World& world, const LevelData& level) {
     slick->staticFriction = slick->dynamicFriction = 0;
     ground.AddComponent<engine::MeshCollider>(course.BuildCollisionMesh()).material = slick;
     // The ground only receives shadows: casting it would fill the whole shadow map.
-    ground.AddComponent<engine::MeshRenderer>(Paint({1, 1, 1, 1}, "Asphalt")).castShadows = false;
+    auto asphalt = Paint({1, 1, 1, 1}, "Asphalt");
+    asphalt->shininess = 0;  // matte
+    ground.AddComponent<engine::MeshRenderer>(asphalt).castShadows = false;
 
     // The rider, on the course at its start.
     float startZ = level.rider.startZ;
@@ -189,7 +191,9 @@ void BuildLevelScene(engine::World& world, const LevelData& level) {
         float floorStart = std::min(f.z, course.Length());
         floor.transform().SetPosition({0, floorY - 0.5f, floorStart + f.floorLength * 0.5f});
         floor.AddComponent<engine::BoxCollider>(Vec3(30, 1, f.floorLength)).material = slick;
-        Show(floor, engine::Mesh::Box({30, 1, f.floorLength}), Paint({0.55f, 0.85f, 0.45f, 1}, "Lawn"));
+        auto lawn = Paint({0.55f, 0.85f, 0.45f, 1}, "Lawn");
+        lawn->shininess = 0;
+        Show(floor, engine::Mesh::Box({30, 1, f.floorLength}), lawn);
         floor.GetComponent<engine::MeshRenderer>()->castShadows = false;
 
         for (const Pane& p : level.panes) {

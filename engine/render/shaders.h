@@ -106,11 +106,16 @@ void main() {
         vec3 groundAmbient = uAmbient * vec3(0.78, 0.72, 0.66);
         vec3 ambient = mix(groundAmbient, skyAmbient, n.y * 0.5 + 0.5);
         vec3 lit = ambient + uSunColor * ndl * shadow;
-        vec3 h = normalize(l + v);
-        float highlight = pow(max(dot(n, h), 0.0), mix(12.0, 72.0, shine)) * shine * shadow;
-        float edge = 1.0 - max(dot(n, v), 0.0);
-        float rim = edge * edge * edge * (0.12 + 0.4 * shine);
-        color = base * lit + uSunColor * highlight + uSkyColor * rim;
+        color = base * lit;
+        // Matte surfaces (the ground, most of the picture) skip the highlight
+        // and the rim: the software rasteriser is bound by this shader.
+        if (shine > 0.0) {
+            vec3 h = normalize(l + v);
+            float highlight = pow(max(dot(n, h), 0.0), mix(12.0, 72.0, shine)) * shine * shadow;
+            float edge = 1.0 - max(dot(n, v), 0.0);
+            float rim = edge * edge * edge * (0.12 + 0.4 * shine);
+            color += uSunColor * highlight + uSkyColor * rim;
+        }
     }
     float fog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
     color = mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog));
