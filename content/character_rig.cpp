@@ -11,7 +11,6 @@
 #include "core/stay_upward_on_curve_ground.h"
 #include "engine/anim/anim.h"
 #include "engine/graphics/graphics.h"
-#include "setpieces/bone_stimulation.h"
 
 namespace content {
 
@@ -198,7 +197,7 @@ RiderRig BuildRider(engine::World& world, const LevelData& level, Vec3 position,
 
     auto& ragdoll = root.AddComponent<RagdollController>();
     for (engine::RigidBody* rb : rig.bones) ragdoll.boneRigidbodies.emplace_back(rb);
-    root.AddComponent<BoneStimulation>();
+    root.AddComponent<engine::anim::BoneStimulation>();
 
     auto& player = root.AddComponent<PlayerController>();
     rig.player = &player;

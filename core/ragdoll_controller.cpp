@@ -5,7 +5,7 @@ using engine::ForceMode;
 void RagdollController::FirstFrame() {
     animator = GetComponent<engine::anim::Animator>();
     secondaryMotions.clear();
-    for (BoneStimulation* s : object().GetComponentsInChildren<BoneStimulation>()) secondaryMotions.emplace_back(s);
+    for (auto* s : object().GetComponentsInChildren<engine::anim::BoneStimulation>()) secondaryMotions.emplace_back(s);
     Disable();
 }
 

@@ -10,13 +10,12 @@
 #include "engine/anim/anim.h"
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
-#include "setpieces/bone_stimulation.h"
 
 class RagdollController : public engine::Behaviour {
 public:
     engine::Ref<engine::anim::Animator> animator;                  // found at the first frame
     std::vector<engine::Ref<engine::RigidBody>> boneRigidbodies;  // designer, fixed order
-    std::vector<engine::Ref<BoneStimulation>> secondaryMotions;   // found at the first frame
+    std::vector<engine::Ref<engine::anim::BoneStimulation>> secondaryMotions;   // found at the first frame
     std::vector<float> rbMass;  // masses saved by the last Enable, in bone order, kg
 
     void FirstFrame() override;

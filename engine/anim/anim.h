@@ -75,6 +75,7 @@
 #include "engine/anim/anim_state.h"
 #include "engine/anim/animation_system.h"
 #include "engine/anim/animator.h"
+#include "engine/anim/bone_stimulation.h"
 #include "engine/anim/clip.h"
 #include "engine/anim/curve_clip.h"
 #include "engine/anim/float_property.h"

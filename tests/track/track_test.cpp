@@ -75,6 +75,13 @@ TEST(Finish, TheFinishThrowsTheRiderThroughThePanesAndTheRestCheckDances) {
     EXPECT_LT(dance - f.events.begin(), win - f.events.begin());
     EXPECT_TRUE(GameManager::Instance->isGameEnd);
     EXPECT_EQ(f.player().animator->CurrentStateName(), "Dance");
+    // The finish ragdoll switched the bone stimulation off; the dance froze it at a trace.
+    for (auto& s : f.player().ragdollController->secondaryMotions) {
+        EXPECT_FALSE(s->enabled());
+        EXPECT_FLOAT_EQ(s->overallAmount, 0.0001f);
+        EXPECT_FLOAT_EQ(s->movementMusclesAmount, 0);
+    }
+    EXPECT_FALSE(f.player().ragdollController->secondaryMotions.empty());
     float multiplier = engine::Settings().GetFloat(progress_keys::ScoreMultiplier);
     EXPECT_GE(multiplier, 2.0f) << "the ragdoll passed no pane";
 }
