@@ -175,6 +175,8 @@ int RunScreenshot(const Args& a, const content::LevelData& level, int width, int
     }
     while (session.seconds() + 1e-9 < a.at && session.Step()) {
     }
+    // A ride that ended before the moment goes on as the game would (the dance).
+    while (session.seconds() + 1e-9 < a.at) world.Frame();
     engine::RenderOptions ro;
     ro.width = width;
     ro.height = height;

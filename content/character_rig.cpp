@@ -192,7 +192,9 @@ RiderRig BuildRider(engine::World& world, const LevelData& level, Vec3 position,
 
     // Behaviours and the animator.
     auto& animator = root.AddComponent<engine::anim::Animator>();
-    BuildRiderAnimations(animator);
+    std::vector<BoneRest> rest;
+    for (const BoneLayout& layout : kBones) rest.push_back({layout.name, layout.at});
+    BuildRiderAnimations(animator, std::move(rest));
     for (engine::SceneObject* b : boneObjects) animator.skeleton().Map(b->name, b->transform());
 
     auto& ragdoll = root.AddComponent<RagdollController>();

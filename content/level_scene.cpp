@@ -11,6 +11,7 @@
 #include "core/save_points_controller.h"
 #include "engine/graphics/graphics.h"
 #include "engine/physics/physics.h"
+#include "engine/render/render.h"
 #include "screens/ui_controller.h"
 #include "track/breakable_window.h"
 #include "track/dead_zone.h"
@@ -214,6 +215,12 @@ void BuildLevelScene(engine::World& world, const LevelData& level) {
             window.displayGlassBreaking = p.displayGlassBreaking;
             window.destroyPhysicsTime = p.destroyPhysicsTime;
             window.destroySplintersTime = p.destroySplintersTime;
+            // Confetti bursts where the pane breaks.
+            SceneObject& confetti = world.CreateObject("Confetti");
+            confetti.transform().SetPosition(pane.transform().position());
+            engine::ParticleSystem& burst = engine::particles::Confetti(confetti);
+            burst.playOnEnable = false;
+            window.confettiParticles = burst;
         }
         for (const Cube& c : level.cubes) {
             SceneObject& cube = world.CreateObject("MultiplierCube");

@@ -31,8 +31,18 @@ void Legs(Pose& p, float thighL, float kneeL, float thighR, float kneeR, float s
     p.SetEulerAngles("LowerLeg.R", {kneeR, 0, 0});
 }
 
+// The bones' rest positions, written by every clip (set once by the builder).
+std::vector<BoneRest> gRest;
+
+void Rest(Pose& p) {
+    for (const BoneRest& b : gRest)
+        if (b.name != "Hips") p.SetPosition(b.name, b.position);
+}
+
 void Body(Pose& p, float lean, float twist = 0, float hipDrop = 0) {
+    Rest(p);
     p.SetPosition("Hips", {0, 0.9f - hipDrop, 0});
+    p.SetEulerAngles("Hips", {0, twist * 0.5f, 0});
     p.SetEulerAngles("Spine", {lean, twist, 0});
     p.SetEulerAngles("Head", {-lean * 0.6f, 0, 0});
 }
@@ -55,7 +65,8 @@ ClipPtr WithAir(ClipPtr riding) {
 
 }  // namespace
 
-void BuildRiderAnimations(engine::anim::Animator& a) {
+void BuildRiderAnimations(engine::anim::Animator& a, std::vector<BoneRest> rest) {
+    gRest = std::move(rest);
     using engine::anim::StateSettings;
     const StateSettings loop{1, true};
 
@@ -107,7 +118,9 @@ void BuildRiderAnimations(engine::anim::Animator& a) {
     // The winning dance: hips sway, arms wave overhead.
     a.AddState("Dance", Pose1(1.0f, [](float t, const Parameters&, Pose& p) {
                    float s = std::sin(t * kTau);
+                   Rest(p);
                    p.SetPosition("Hips", {0.06f * s, 0.9f - 0.05f * std::fabs(s), 0});
+                   p.SetEulerAngles("Hips", {0, 10 * s, 0});
                    p.SetEulerAngles("Spine", {0, 15 * s, 8 * s});
                    p.SetEulerAngles("Head", {0, -10 * s, -8 * s});
                    Arms(p, -60 + 25 * s, 0, 30 + 20 * s);

@@ -4,10 +4,20 @@
 // layer 1. Every clip is a procedural pose of the rig's eleven bones.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/anim/anim.h"
 
 namespace content {
 
-void BuildRiderAnimations(engine::anim::Animator& animator);
+// Where each bone sits in its parent at rest; every clip puts the bones back
+// there, so a ragdoll's stretched joints close again when riding resumes.
+struct BoneRest {
+    std::string name;
+    engine::Vec3 position;
+};
+
+void BuildRiderAnimations(engine::anim::Animator& animator, std::vector<BoneRest> rest);
 
 }  // namespace content
