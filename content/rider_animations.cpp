@@ -1,6 +1,7 @@
 #include "content/rider_animations.h"
 
 #include <cmath>
+#include <memory>
 
 namespace content {
 
@@ -31,16 +32,16 @@ void Legs(Pose& p, float thighL, float kneeL, float thighR, float kneeR, float s
     p.SetEulerAngles("LowerLeg.R", {kneeR, 0, 0});
 }
 
-// The bones' rest positions, written by every clip (set once by the builder).
-std::vector<BoneRest> gRest;
+using RestTable = std::shared_ptr<const std::vector<BoneRest>>;
 
-void Rest(Pose& p) {
-    for (const BoneRest& b : gRest)
+// Puts every bone but the hips at its rest position.
+void Rest(const RestTable& rest, Pose& p) {
+    for (const BoneRest& b : *rest)
         if (b.name != "Hips") p.SetPosition(b.name, b.position);
 }
 
-void Body(Pose& p, float lean, float twist = 0, float hipDrop = 0) {
-    Rest(p);
+void Body(const RestTable& rest, Pose& p, float lean, float twist = 0, float hipDrop = 0) {
+    Rest(rest, p);
     p.SetPosition("Hips", {0, 0.9f - hipDrop, 0});
     p.SetEulerAngles("Hips", {0, twist * 0.5f, 0});
     p.SetEulerAngles("Spine", {lean, twist, 0});
@@ -50,75 +51,75 @@ void Body(Pose& p, float lean, float twist = 0, float hipDrop = 0) {
 ClipPtr Pose1(float length, PoseClip::Function f) { return PoseClip::Make(length, std::move(f)); }
 
 // Arms up and out, knees tucked: what any rider does when the ground goes.
-ClipPtr InAir() {
-    return Pose1(1.0f, [](float t, const Parameters&, Pose& p) {
+ClipPtr InAir(const RestTable& rest) {
+    return Pose1(1.0f, [rest](float t, const Parameters&, Pose& p) {
         float flap = std::sin(t * kTau) * 8;
-        Body(p, 5, 0, 0.05f);
+        Body(rest, p, 5, 0, 0.05f);
         Arms(p, -35 + flap, 10, 15);
         Legs(p, 45, 70, 40, 65);
     });
 }
 
-ClipPtr WithAir(ClipPtr riding) {
-    return BlendClip::Make(std::move(riding), InAir(), "DistanceFromGroundBlendValue");
+ClipPtr WithAir(ClipPtr riding, const RestTable& rest) {
+    return BlendClip::Make(std::move(riding), InAir(rest), "DistanceFromGroundBlendValue");
 }
 
 }  // namespace
 
-void BuildRiderAnimations(engine::anim::Animator& a, std::vector<BoneRest> rest) {
-    gRest = std::move(rest);
+void BuildRiderAnimations(engine::anim::Animator& a, std::vector<BoneRest> bones) {
+    RestTable rest = std::make_shared<const std::vector<BoneRest>>(std::move(bones));
     using engine::anim::StateSettings;
     const StateSettings loop{1, true};
 
     // Skateboard: a low crouch; the start pushes off with the back foot.
-    a.AddState("SkateBoard - Idle", Pose1(2.0f, [](float t, const Parameters&, Pose& p) {
-                   Body(p, 4 + std::sin(t * kTau / 2) * 1.5f, 0, 0.02f);
+    a.AddState("SkateBoard - Idle", Pose1(2.0f, [rest](float t, const Parameters&, Pose& p) {
+                   Body(rest, p, 4 + std::sin(t * kTau / 2) * 1.5f, 0, 0.02f);
                    Arms(p, 70, 0, 5);
                    Legs(p, 8, 12, 8, 12);
                }), loop);
-    a.AddState("SkateBoard - Start", WithAir(Pose1(1.2f, [](float t, const Parameters&, Pose& p) {
+    a.AddState("SkateBoard - Start", WithAir(Pose1(1.2f, [rest](float t, const Parameters&, Pose& p) {
                    float push = std::sin(t / 1.2f * kTau);
-                   Body(p, 18, 0, 0.12f);
+                   Body(rest, p, 18, 0, 0.12f);
                    Arms(p, 55, 10 * push, 20);
                    Legs(p, 35, 55, 30 - 20 * push, 50 + 10 * push);
-               })), loop);
-    a.AddState("SkateBoard - Movement", WithAir(Pose1(2.0f, [](float t, const Parameters&, Pose& p) {
+               }), rest), loop);
+    a.AddState("SkateBoard - Movement", WithAir(Pose1(2.0f, [rest](float t, const Parameters&, Pose& p) {
                    float sway = std::sin(t * kTau / 2);
-                   Body(p, 16, 4 * sway, 0.12f);
+                   Body(rest, p, 16, 4 * sway, 0.12f);
                    Arms(p, 50 + 6 * sway, 12, 20);
                    Legs(p, 32, 55, 32, 55);
-               })), loop);
+               }), rest), loop);
 
     // Roller skates: strides, legs pushing out in turn.
-    a.AddState("RollerSkate - Idle", Pose1(2.0f, [](float, const Parameters&, Pose& p) {
-                   Body(p, 5, 0, 0.02f);
+    a.AddState("RollerSkate - Idle", Pose1(2.0f, [rest](float, const Parameters&, Pose& p) {
+                   Body(rest, p, 5, 0, 0.02f);
                    Arms(p, 70, 0, 5);
                    Legs(p, 8, 12, 8, 12);
                }), loop);
-    a.AddState("RollerSkate - Movement", WithAir(Pose1(1.4f, [](float t, const Parameters&, Pose& p) {
+    a.AddState("RollerSkate - Movement", WithAir(Pose1(1.4f, [rest](float t, const Parameters&, Pose& p) {
                    float s = std::sin(t / 1.4f * kTau);
-                   Body(p, 22, 8 * s, 0.1f);
+                   Body(rest, p, 22, 8 * s, 0.1f);
                    Arms(p, 60, 35 * s, 25);
                    Legs(p, 30 + 12 * s, 45, 30 - 12 * s, 45, 6 + 6 * std::fabs(s));
-               })), loop);
+               }), rest), loop);
 
     // Bicycle: seated and leaning to the bars, pedalling.
-    a.AddState("Bicycle - Idle", Pose1(2.0f, [](float, const Parameters&, Pose& p) {
-                   Body(p, 25, 0, 0.0f);
+    a.AddState("Bicycle - Idle", Pose1(2.0f, [rest](float, const Parameters&, Pose& p) {
+                   Body(rest, p, 25, 0, 0.0f);
                    Arms(p, 30, 65, 10);
                    Legs(p, 60, 70, 60, 70);
                }), loop);
-    a.AddState("Bicycle - Movement", WithAir(Pose1(0.8f, [](float t, const Parameters&, Pose& p) {
+    a.AddState("Bicycle - Movement", WithAir(Pose1(0.8f, [rest](float t, const Parameters&, Pose& p) {
                    float c = std::sin(t / 0.8f * kTau);
-                   Body(p, 30, 3 * c, 0.0f);
+                   Body(rest, p, 30, 3 * c, 0.0f);
                    Arms(p, 30, 65, 10);
                    Legs(p, 60 + 20 * c, 75 - 25 * c, 60 - 20 * c, 75 + 25 * c);
-               })), loop);
+               }), rest), loop);
 
     // The winning dance: hips sway, arms wave overhead.
-    a.AddState("Dance", Pose1(1.0f, [](float t, const Parameters&, Pose& p) {
+    a.AddState("Dance", Pose1(1.0f, [rest](float t, const Parameters&, Pose& p) {
                    float s = std::sin(t * kTau);
-                   Rest(p);
+                   Rest(rest, p);
                    p.SetPosition("Hips", {0.06f * s, 0.9f - 0.05f * std::fabs(s), 0});
                    p.SetEulerAngles("Hips", {0, 10 * s, 0});
                    p.SetEulerAngles("Spine", {0, 15 * s, 8 * s});
@@ -129,7 +130,7 @@ void BuildRiderAnimations(engine::anim::Animator& a, std::vector<BoneRest> rest)
 
     // Layer 1: a quick look around when the rider is put back on the vehicle.
     auto& top = a.AddLayer("Respawn", 1);
-    top.AddState("OnRespawn", Pose1(0.6f, [](float t, const Parameters&, Pose& p) {
+    top.AddState("OnRespawn", Pose1(0.6f, [rest](float t, const Parameters&, Pose& p) {
                      float k = std::sin(t / 0.6f * engine::kPi);
                      p.SetEulerAngles("Head", {-10 * k, 35 * k, 0});
                  }), {1, false});
