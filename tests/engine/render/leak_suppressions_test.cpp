@@ -15,9 +15,11 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:swrast_dri.so\n"
            "leak:libgallium\n"
            "leak:libLLVM\n"
-           // The dynamic loader's own bookkeeping for the driver it loaded.
+           // The dynamic loader's own bookkeeping for the driver it loaded
+           // (by module too: without debug symbols its frames have no names).
            "leak:_dl_map_object_deps\n"
-           "leak:add_to_global_resize\n";
+           "leak:add_to_global_resize\n"
+           "leak:ld-linux-x86-64.so\n";
 }
 
 // The driver's threads leave dynamic thread-local blocks behind when the
