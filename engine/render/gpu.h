@@ -44,6 +44,10 @@ struct SpriteVertex {
     float x, y, z;
     float u, v;
     float r, g, b, a;
+    // Screen quads only: the corner's offset from the quad's centre and the
+    // quad's half size (pixels), then its shape, shape parameter and radial fill.
+    float qx = 0, qy = 0, hx = 0, hy = 0;
+    float shape = 0, param = 0, fill = 1;
 };
 
 struct Renderer::Gpu {

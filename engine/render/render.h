@@ -56,6 +56,9 @@ struct ScreenQuad {
     Vec2 uvMin{0, 0}, uvMax{1, 1};  // texture coordinates, v = 0 at the bottom
     Color color;                     // multiplies the texture
     int texture = 0;                 // from Renderer::UploadTexture; 0 = plain colour
+    int shape = 0;                   // 0 rectangle, 1 rounded rectangle, 2 circle (ellipse in the quad)
+    float param = 0;                 // rounded: corner radius; circle: ring width (0 solid), pixels
+    float radialFill = 1;            // [0, 1] of the turn kept, clockwise from straight up
 };
 
 // A window with an OpenGL 3.3 core (or OpenGL ES 3.0) context. With

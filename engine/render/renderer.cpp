@@ -59,6 +59,10 @@ void MakeBuffers(Renderer::Gpu& g, int shadowSize) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, u)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, r)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, qx)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, shape)));
 
     glGenVertexArrays(1, &g.particleVao);
     glGenBuffers(1, &g.particleCorners);
@@ -177,10 +181,12 @@ void Renderer::DrawFrame() {
         for (const ScreenQuad& q : g.quads) {
             if (runs.empty() || runs.back().first != q.texture) runs.emplace_back(q.texture, static_cast<int>(verts.size()));
             const Color c = q.color;
-            SpriteVertex a{q.min.x, q.min.y, 0, q.uvMin.x, q.uvMin.y, c.r, c.g, c.b, c.a};
-            SpriteVertex b{q.max.x, q.min.y, 0, q.uvMax.x, q.uvMin.y, c.r, c.g, c.b, c.a};
-            SpriteVertex cc{q.max.x, q.max.y, 0, q.uvMax.x, q.uvMax.y, c.r, c.g, c.b, c.a};
-            SpriteVertex d{q.min.x, q.max.y, 0, q.uvMin.x, q.uvMax.y, c.r, c.g, c.b, c.a};
+            const float hx = 0.5f * (q.max.x - q.min.x), hy = 0.5f * (q.max.y - q.min.y);
+            const auto shape = static_cast<float>(q.shape);
+            SpriteVertex a{q.min.x, q.min.y, 0, q.uvMin.x, q.uvMin.y, c.r, c.g, c.b, c.a, -hx, -hy, hx, hy, shape, q.param, q.radialFill};
+            SpriteVertex b{q.max.x, q.min.y, 0, q.uvMax.x, q.uvMin.y, c.r, c.g, c.b, c.a, hx, -hy, hx, hy, shape, q.param, q.radialFill};
+            SpriteVertex cc{q.max.x, q.max.y, 0, q.uvMax.x, q.uvMax.y, c.r, c.g, c.b, c.a, hx, hy, hx, hy, shape, q.param, q.radialFill};
+            SpriteVertex d{q.min.x, q.max.y, 0, q.uvMin.x, q.uvMax.y, c.r, c.g, c.b, c.a, -hx, hy, hx, hy, shape, q.param, q.radialFill};
             verts.insert(verts.end(), {a, b, cc, a, cc, d});
         }
         g.quads.clear();
@@ -211,8 +217,7 @@ void Renderer::DrawFrame() {
 }
 
 // The world's UI, if it has one, over everything else. Textures are
-// uploaded when they are new or have changed. Rounded, round and radially
-// filled shapes are drawn as their rectangles for now.
+// uploaded when they are new or have changed.
 void Renderer::SubmitUi() {
     UiSystem* ui = world_.FindSubsystem<UiSystem>();
     if (!ui || !gpu_) return;
@@ -237,6 +242,9 @@ void Renderer::SubmitUi() {
         s.color = q.color;
         auto it = g.uiTextures.find(q.texture);
         s.texture = q.texture != 0 && it != g.uiTextures.end() ? it->second.first : 0;
+        s.shape = q.shape;
+        s.param = q.param;
+        s.radialFill = q.radialFill;
         quads.push_back(s);
     }
     DrawScreenQuads(quads);

@@ -185,12 +185,18 @@ inline constexpr const char* kSpriteVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aQuad;   // offset from the quad's centre, half size (pixels)
+layout(location = 4) in vec3 aShape;  // shape code, parameter, radial fill
 uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vQuad;
+out vec3 vShape;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vQuad = aQuad;
+    vShape = aShape;
     gl_Position = uMatrix * vec4(aPosition, 1.0);
 }
 )";
@@ -198,9 +204,44 @@ void main() {
 inline constexpr const char* kSpriteFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+in vec4 vQuad;
+in vec3 vShape;
 uniform sampler2D uTexture;
 layout(location = 0) out vec4 fragColor;
-void main() { fragColor = texture(uTexture, vUv) * vColor; }
+
+// How much of this pixel the quad's shape covers, [0, 1].
+float Coverage() {
+    vec2 p = vQuad.xy;
+    vec2 h = vQuad.zw;
+    float shape = vShape.x;
+    float param = vShape.y;
+    float cover = 1.0;
+    if (shape > 1.5) {
+        // An ellipse in the quad, or a ring of width param.
+        float k = min(h.x, h.y);
+        float e = length(p / max(h, vec2(1e-4))) * k;
+        cover = clamp(k - e + 0.5, 0.0, 1.0);
+        if (param > 0.0) cover *= clamp(e - (k - param) + 0.5, 0.0, 1.0);
+    } else if (shape > 0.5) {
+        // A rounded rectangle with corner radius param.
+        float r = min(param, min(h.x, h.y));
+        vec2 q = abs(p) - (h - r);
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+        cover = clamp(0.5 - d, 0.0, 1.0);
+    }
+    if (vShape.z < 1.0) {
+        // Kept: the turn clockwise from straight up, up to radialFill of it.
+        float turn = atan(p.x, p.y) / 6.2831853;
+        if (turn < 0.0) turn += 1.0;
+        if (turn > vShape.z) cover = 0.0;
+    }
+    return cover;
+}
+
+void main() {
+    vec4 c = texture(uTexture, vUv) * vColor;
+    fragColor = vec4(c.rgb, c.a * Coverage());
+}
 )";
 
 // Particles: one quad per instance, facing the camera, or stretched along
