@@ -65,21 +65,6 @@ private:
     }
 };
 
-// The pointer and keys the simulator sets for each frame.
-class SimInput : public engine::InputSource {
-public:
-    float pointerX = 270;  // pixels
-    std::vector<engine::Key> press;
-    void Poll(engine::InputState& state, long long, double) override {
-        state.pointer = {pointerX, static_cast<float>(state.screenHeight) * 0.5f};
-        for (engine::Key k : press) {
-            state.Press(k);
-            state.Release(k);
-        }
-        press.clear();
-    }
-};
-
 int Count(const std::vector<SimEvent>& events, const char* name) {
     int n = 0;
     for (const SimEvent& e : events) n += e.name == name ? 1 : 0;
@@ -138,7 +123,7 @@ struct SimSession::State {
     engine::World& world;
     const LevelData& level;
     SimOptions options;
-    SimInput* input = nullptr;
+    engine::DirectInput* input = nullptr;
     std::vector<SimEvent> events;
     double origin = 0;
     std::vector<ScriptAction> actions;
@@ -181,7 +166,7 @@ bool SimSession::Start() {
         record.GetValuesFromRemoteConfig();
     }
 
-    auto input = std::make_unique<SimInput>();
+    auto input = std::make_unique<engine::DirectInput>();
     s.input = input.get();
     world.SetInputSource(std::move(input));
 
@@ -218,7 +203,7 @@ bool SimSession::Step() {
                 if (EventsController* hub = EventsController::Instance.get()) hub->OnStartGame.Raise();
                 break;
             case ScriptAction::Kind::Pointer: s.share = a.share; break;
-            case ScriptAction::Kind::Key: s.input->press.push_back(a.key); break;
+            case ScriptAction::Kind::Key: s.input->Press(a.key); break;
             case ScriptAction::Kind::Continue:
             case ScriptAction::Kind::Skip: s.answers.push_back(a); break;
         }
@@ -233,9 +218,9 @@ bool SimSession::Step() {
         // screen widths per second.
         s.share = engine::MoveTowards(s.share, want, 1.2f / 60.0f);
     }
-    s.input->pointerX = s.share * static_cast<float>(world.input().screenWidth);
-    bool offerOpen = ui && ui->isRevivePageAlreadyBeingDisplayed && !ui->isGameOver &&
-                     !(GameManager::Instance && GameManager::Instance->isGameEnd);
+    s.input->pointer = {s.share * static_cast<float>(world.input().screenWidth),
+                        0.5f * static_cast<float>(world.input().screenHeight)};
+    bool offerOpen = ui && ui->IsReviveOfferOpen();
     if (offerOpen) {
         if (!s.answers.empty()) {
             ScriptAction a = s.answers.front();

@@ -12,7 +12,7 @@ void LevelKeys::Frame() {
         hub->OnStartGame.Raise();
     }
     UIController* ui = UIController::Instance.get();
-    bool offerOpen = ui && ui->isRevivePageAlreadyBeingDisplayed && !ui->isGameOver;
+    bool offerOpen = ui && ui->IsReviveOfferOpen();
     if (offerOpen && Input::KeyDown(Key::C)) ui->OnPressContiniue();
     if (offerOpen && Input::KeyDown(Key::S)) ui->OnPressSkipRevive();
     if (Input::KeyDown(Key::R)) world().LoadScene(world().ActiveSceneName());

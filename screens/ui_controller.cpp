@@ -23,6 +23,10 @@ std::int32_t UIController::RevivePrice() const {
     return reviveBasePrice * ((player ? player->respawnedCount : 0) + 1);
 }
 
+bool UIController::IsReviveOfferOpen() const {
+    return isRevivePageAlreadyBeingDisplayed && !isGameOver && !(gameManager && gameManager->isGameEnd);
+}
+
 void UIController::OnLose() {
     if (isGameOver) return;
     isGameOver = true;

@@ -32,4 +32,6 @@ public:
 
     // Price of the revive on offer now.
     std::int32_t RevivePrice() const;
+    // A revive offer is open and still waits for continue or skip.
+    bool IsReviveOfferOpen() const;
 };

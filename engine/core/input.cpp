@@ -74,6 +74,15 @@ void ScriptedInput::Poll(InputState& state, long long frame, double time) {
     }
 }
 
+void DirectInput::Poll(InputState& state, long long, double) {
+    state.pointer = pointer;
+    for (Key k : pending_) {
+        state.Press(k);
+        state.Release(k);  // still in keysDown for this frame
+    }
+    pending_.clear();
+}
+
 static const InputState& State() { return World::Current().input(); }
 
 Vec2 Input::PointerPosition() { return State().pointer; }

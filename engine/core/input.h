@@ -72,6 +72,19 @@ private:
     std::vector<Step> steps_;
 };
 
+// Input that a program steers from frame to frame (the simulator, tests):
+// the pointer stays where it was last put, and each pressed key goes down
+// for one frame at the start of the next frame.
+class DirectInput : public InputSource {
+public:
+    Vec2 pointer{270, 480};  // pixels from the bottom-left
+    void Press(Key key) { pending_.push_back(key); }
+    void Poll(InputState& state, long long frame, double time) override;
+
+private:
+    std::vector<Key> pending_;
+};
+
 // The current world's input state.
 struct Input {
     static Vec2 PointerPosition();

@@ -54,21 +54,6 @@ public:
     void Ending() { journal->push_back("ending"); }
 };
 
-// The pointer and key presses a test sets, delivered at the start of each frame.
-class FixtureInput : public engine::InputSource {
-public:
-    engine::Vec2 pointer{270, 480};
-    std::vector<engine::Key> press;
-    void Poll(engine::InputState& state, long long, double) override {
-        state.pointer = pointer;
-        for (engine::Key k : press) {
-            state.Press(k);
-            state.Release(k);
-        }
-        press.clear();
-    }
-};
-
 class LevelFixture {
 public:
     // configure runs on the remote settings record before the level is built.
@@ -79,7 +64,7 @@ public:
         o.dataDir = dir.path();
         world = std::make_unique<engine::World>(o);
         // The pointer rests at the centre of the screen, as in the simulator.
-        auto source = std::make_unique<FixtureInput>();
+        auto source = std::make_unique<engine::DirectInput>();
         input = source.get();
         world->SetInputSource(std::move(source));
         engine::SceneObject& remote = world->CreateObject("RemoteConfigInitializer");
@@ -113,13 +98,13 @@ public:
     int Count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
     void PointAt(float share) { input->pointer.x = share * static_cast<float>(world->input().screenWidth); }
     // The key goes down at the start of the next frame.
-    void Press(engine::Key key) { input->press.push_back(key); }
+    void Press(engine::Key key) { input->Press(key); }
 
     Journal events;  // outlives the world
     content::LevelData level;
     TempDir dir;
     std::unique_ptr<engine::World> world;
-    FixtureInput* input = nullptr;  // owned by the world
+    engine::DirectInput* input = nullptr;  // owned by the world
 };
 
 }  // namespace test
