@@ -5,6 +5,12 @@ namespace engine {
 InProcessRemoteConfig::InProcessRemoteConfig(MainThreadQueue& queue)
     : queue_(queue), state_(std::make_shared<State>()) {}
 
+void InProcessRemoteConfig::CheckDependenciesAsync(std::function<void(DependencyStatus)> done) {
+    queue_.Post([status = state_->dependencies, done = std::move(done)] {
+        if (done) done(status);
+    });
+}
+
 void InProcessRemoteConfig::SetDefaultsAsync(DefaultsMap defaults, std::function<void()> done) {
     Values made;
     for (auto& [key, value] : defaults) made.insert_or_assign(std::move(key), TextOf(value));
@@ -22,15 +28,24 @@ RemoteValue InProcessRemoteConfig::GetValue(std::string_view key) const {
     return RemoteValue();
 }
 
-void InProcessRemoteConfig::FetchAsync(std::function<void(FetchResult)> done) {
+void InProcessRemoteConfig::FetchAsync(std::chrono::seconds /*minimumCacheAge*/,
+                                       std::function<void(FetchResult)> done) {
     queue_.Post([state = state_, done = std::move(done)] {
         FetchResult result;
-        if (state->nextFailure != FetchResult::Failure::None) {
-            result = {false, state->nextFailure};
-            state->nextFailure = FetchResult::Failure::None;
+        FetchResult::Failure failure = state->nextFailure;
+        state->nextFailure = FetchResult::Failure::None;
+        if (failure == FetchResult::Failure::None && !state->served)
+            failure = FetchResult::Failure::Error;  // no server to ask
+        if (failure != FetchResult::Failure::None) {
+            result = {false, failure};
+            state->info.lastFetchStatus = ConfigInfo::LastFetchStatus::Failure;
+            state->info.lastFetchFailureReason = failure;
         } else {
             state->pending = state->served;
             result = {true, FetchResult::Failure::None};
+            state->info.lastFetchStatus = ConfigInfo::LastFetchStatus::Success;
+            state->info.lastFetchFailureReason = FetchResult::Failure::None;
+            state->info.fetchTime = std::chrono::system_clock::now();
         }
         if (done) done(result);
     });
@@ -48,6 +63,27 @@ void InProcessRemoteConfig::ActivateAsync(std::function<void(bool activated)> do
     });
 }
 
+ConfigInfo InProcessRemoteConfig::Info() const { return state_->info; }
+
+int InProcessRemoteConfig::AddConfigUpdateListener(
+    std::function<void(const ConfigUpdate&)> listener) {
+    int id = state_->nextListener++;
+    state_->listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void InProcessRemoteConfig::RemoveConfigUpdateListener(int id) {
+    auto& list = state_->listeners;
+    std::erase_if(list, [id](const auto& entry) { return entry.first == id; });
+}
+
+void InProcessRemoteConfig::Notify(const std::shared_ptr<State>& state,
+                                   const ConfigUpdate& update) {
+    auto listeners = state->listeners;  // a listener may add or remove listeners
+    for (auto& [id, listener] : listeners)
+        if (listener) listener(update);
+}
+
 void InProcessRemoteConfig::SetFetchedValues(std::map<std::string, std::string> values) {
     state_->served =
         Values(std::make_move_iterator(values.begin()), std::make_move_iterator(values.end()));
@@ -55,6 +91,33 @@ void InProcessRemoteConfig::SetFetchedValues(std::map<std::string, std::string> 
 
 void InProcessRemoteConfig::FailNextFetch(FetchResult::Failure reason) {
     state_->nextFailure = reason;
+}
+
+void InProcessRemoteConfig::SetDependencyStatus(DependencyStatus status) {
+    state_->dependencies = status;
+}
+
+void InProcessRemoteConfig::PushConfigUpdate(std::map<std::string, std::string> values) {
+    queue_.Post([state = state_, values = std::move(values)] {
+        Values next = state->served.value_or(Values{});
+        ConfigUpdate update;
+        for (auto& [key, value] : values) {
+            auto it = next.find(key);
+            if (it != next.end() && it->second == value) continue;
+            next.insert_or_assign(key, value);
+            update.updatedKeys.push_back(key);
+        }
+        state->served = next;
+        state->pending = std::move(next);
+        state->info.lastFetchStatus = ConfigInfo::LastFetchStatus::Success;
+        state->info.lastFetchFailureReason = FetchResult::Failure::None;
+        state->info.fetchTime = std::chrono::system_clock::now();
+        Notify(state, update);
+    });
+}
+
+void InProcessRemoteConfig::PushFailedConfigUpdate() {
+    queue_.Post([state = state_] { Notify(state, ConfigUpdate{true, {}}); });
 }
 
 }  // namespace engine

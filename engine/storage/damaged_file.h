@@ -1,4 +1,5 @@
-// Setting a damaged store file aside (private to engine/storage).
+// Setting a damaged database file aside (shared by the engine's file stores: the
+// stored settings, the save file and the analytics outbox; not for game code).
 #pragma once
 
 #include <filesystem>

@@ -19,9 +19,13 @@ public:
         *out_ = std::move(defaults);
         if (done) done();
     }
+    void CheckDependenciesAsync(std::function<void(engine::DependencyStatus)>) override {}
     engine::RemoteValue GetValue(std::string_view) const override { return {}; }
-    void FetchAsync(std::function<void(engine::FetchResult)>) override {}
+    void FetchAsync(std::chrono::seconds, std::function<void(engine::FetchResult)>) override {}
     void ActivateAsync(std::function<void(bool)>) override {}
+    engine::ConfigInfo Info() const override { return {}; }
+    int AddConfigUpdateListener(std::function<void(const engine::ConfigUpdate&)>) override { return 0; }
+    void RemoveConfigUpdateListener(int) override {}
 
 private:
     engine::DefaultsMap* out_;

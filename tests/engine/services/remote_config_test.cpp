@@ -162,3 +162,27 @@ TEST(RemoteConfig, ReplacingTheClientKeepsQueuedCompletionsSafe) {
     remote.SetClient(nullptr);  // back to a fresh in-process client
     EXPECT_NE(dynamic_cast<InProcessRemoteConfig*>(&remote.DefaultInstance()), nullptr);
 }
+
+// With no server behind it, a fetch fails as on a device without network,
+// and the information record tells the outcome of the last fetch.
+TEST(RemoteConfig, WithoutAServerFetchesFailWithTheReasonErrorAndTheRecordSaysSo) {
+    World w(test::TestOptions());
+    auto& config = RemoteConfig::Current().DefaultInstance();
+    EXPECT_EQ(config.Info().lastFetchStatus, engine::ConfigInfo::LastFetchStatus::Pending);
+    std::optional<FetchResult> fetched;
+    config.FetchAsync([&](FetchResult r) { fetched = r; });
+    w.Frame();
+    ASSERT_TRUE(fetched);
+    EXPECT_FALSE(fetched->success);
+    EXPECT_EQ(fetched->reason, FetchResult::Failure::Error);
+    EXPECT_EQ(config.Info().lastFetchStatus, engine::ConfigInfo::LastFetchStatus::Failure);
+    EXPECT_EQ(config.Info().lastFetchFailureReason, FetchResult::Failure::Error);
+
+    InProcess().SetFetchedValues({{"speed", "2"}});
+    config.FetchAsync([&](FetchResult r) { fetched = r; });
+    w.Frame();
+    EXPECT_TRUE(fetched->success);
+    EXPECT_EQ(config.Info().lastFetchStatus, engine::ConfigInfo::LastFetchStatus::Success);
+    EXPECT_EQ(config.Info().lastFetchFailureReason, FetchResult::Failure::None);
+    EXPECT_GT(config.Info().fetchTime.time_since_epoch().count(), 0);
+}
