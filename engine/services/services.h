@@ -1,7 +1,9 @@
-// Engine services: remote configuration and the two analytics services with
-// their outbox.
+// Engine services: remote configuration, the two analytics services with
+// their outbox, the in-app review service and opening links.
 #pragma once
 
 #include "engine/services/analytics.h"
 #include "engine/services/analytics_outbox.h"
 #include "engine/services/remote_config.h"
+#include "engine/services/review.h"
+#include "engine/services/url_opener.h"

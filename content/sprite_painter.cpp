@@ -1,0 +1,93 @@
+#include "content/sprite_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace content::sprites {
+
+namespace {
+
+using engine::Vec2;
+constexpr int kSize = 64;  // pixels; icons are drawn at most about this large
+constexpr float kPi = 3.14159265f;
+
+// Paints white with alpha = the share of 4 x 4 samples per pixel for which
+// inside(x, y) holds (x, y in pixels, y up).
+int Paint(engine::UiTextureStore& textures, const std::function<bool(float, float)>& inside) {
+    constexpr int kSamples = 4;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kSize * kSize * 4), 255);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            int hits = 0;
+            for (int sy = 0; sy < kSamples; ++sy)
+                for (int sx = 0; sx < kSamples; ++sx)
+                    hits += inside(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples,
+                                   static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples);
+            rgba[static_cast<std::size_t>((y * kSize + x) * 4 + 3)] =
+                static_cast<std::uint8_t>(hits * 255 / (kSamples * kSamples));
+        }
+    return textures.Add(kSize, kSize, std::move(rgba));
+}
+
+bool InPolygon(const std::vector<Vec2>& corners, float x, float y) {
+    bool in = false;
+    for (std::size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+        const Vec2& a = corners[i];
+        const Vec2& b = corners[j];
+        if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
+    }
+    return in;
+}
+
+// Distance from p to the segment ab.
+float ToSegment(Vec2 p, Vec2 a, Vec2 b) {
+    Vec2 ab = b - a;
+    float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+    return glm::length(p - (a + ab * t));
+}
+
+// The speaker's box and cone, facing right.
+bool InSpeaker(float x, float y) {
+    static const std::vector<Vec2> cone = {{8, 24}, {20, 24}, {33, 11}, {33, 53}, {20, 40}, {8, 40}};
+    return InPolygon(cone, x, y);
+}
+
+// A band of a ring about c from radius r0 to r1, within `spread` degrees of +x.
+bool InArc(float x, float y, Vec2 c, float r0, float r1, float spread) {
+    Vec2 d(x - c.x, y - c.y);
+    float r = glm::length(d);
+    if (r < r0 || r > r1) return false;
+    return std::abs(std::atan2(d.y, d.x)) <= spread * kPi / 180;
+}
+
+}  // namespace
+
+int Speaker(engine::UiTextureStore& textures) {
+    return Paint(textures, [](float x, float y) {
+        const Vec2 c(30, 32);
+        return InSpeaker(x, y) || InArc(x, y, c, 10, 15, 48) || InArc(x, y, c, 20, 25, 48);
+    });
+}
+
+int SpeakerMuted(engine::UiTextureStore& textures) {
+    return Paint(textures, [](float x, float y) {
+        Vec2 p(x, y);
+        bool cross = ToSegment(p, {41, 23}, {57, 41}) <= 3.2f || ToSegment(p, {41, 41}, {57, 23}) <= 3.2f;
+        return InSpeaker(x, y) || cross;
+    });
+}
+
+int Star(engine::UiTextureStore& textures) {
+    std::vector<Vec2> corners;
+    for (int i = 0; i < 10; ++i) {
+        float r = (i % 2 == 0 ? 0.48f : 0.20f) * kSize;
+        float a = kPi / 2 + static_cast<float>(i) * kPi / 5;
+        corners.emplace_back(kSize * 0.5f + r * std::cos(a), kSize * 0.53f + r * std::sin(a));
+    }
+    return Paint(textures, [corners](float x, float y) { return InPolygon(corners, x, y); });
+}
+
+}  // namespace content::sprites
