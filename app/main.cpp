@@ -5,6 +5,7 @@
 //   tumbleroll --screenshot OUT.png --at SECONDS [--level FILE] [--input SCRIPT | --autopilot]
 //   tumbleroll sim LEVEL [--seed N] [--input FILE] [--autopilot] [--max-seconds T]
 //                        [--data-dir DIR] [--remote KEY=VALUE ...] [--json]
+//   tumbleroll level-format
 #include <CLI/CLI.hpp>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 
 #include "content/input_script.h"
 #include "content/level_file.h"
+#include "content/level_items.h"
 #include "content/level_scene.h"
 #include "content/scene_table.h"
 #include "content/sim_runner.h"
@@ -283,6 +285,9 @@ int main(int argc, char** argv) {
     simCommand->add_option("--remote", sim.remote, "Remote setting for the run, KEY=VALUE (repeatable)");
     simCommand->add_flag("--json", sim.json, "Print one JSON object");
 
+    CLI::App* formatCommand =
+        app.add_subcommand("level-format", "Print every table a level file may hold, with its keys");
+
     int width = 540, height = 960;
     try {
         app.parse(argc, argv);
@@ -299,6 +304,10 @@ int main(int argc, char** argv) {
         return app.exit(e) == 0 ? 0 : 2;
     }
     if (*simCommand) return RunSimCommand(sim);
+    if (*formatCommand) {
+        std::cout << content::LevelFormat();
+        return 0;
+    }
 
     std::optional<content::LevelData> level = LoadOrReport(a.level.empty() ? DefaultLevel(argv[0]) : a.level);
     if (!level) return 2;

@@ -4,6 +4,8 @@
 // height of an item comes from the course surface under it.
 #pragma once
 
+#include <any>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,9 @@ struct LevelData {
     Finish finish;
     std::vector<Pane> panes;
     std::vector<Cube> cubes;
+    // Every other kind's entries by table name, each a std::vector of the
+    // kind's own type (see PlacedItems in content/level_items.h).
+    std::map<std::string, std::any> items;
 };
 
 // A level file that cannot be used: which file, which line, and why.

@@ -3,6 +3,7 @@
 
 #include "content/course.h"
 #include "content/level_file.h"
+#include "content/level_items.h"
 
 using content::ParseLevel;
 
@@ -95,6 +96,20 @@ TEST(LevelFile, BadFilesNameTheLineAndTheFault) {
     content::LevelLoad missing = content::LoadLevelFile("/nonexistent/level.toml");
     EXPECT_FALSE(missing.level);
     EXPECT_NE(missing.error.Describe().find("/nonexistent/level.toml: cannot open"), std::string::npos);
+}
+
+// The format's documentation is every kind's example; read together they make
+// a good level, so no documented key is one the reader refuses.
+TEST(LevelFile, TheDocumentedFormatIsALevelThatReads) {
+    std::string format = content::LevelFormat();
+    for (const content::ItemKind& k : content::ItemKinds()) {
+        EXPECT_FALSE(k.format.empty()) << k.table;
+        EXPECT_NE(format.find("[" + k.table + "]"), std::string::npos) << k.table;
+    }
+    content::LevelLoad load = ParseLevel(format, "format.toml");
+    EXPECT_TRUE(load.level) << load.error.Describe();
+    content::LevelLoad unknown = ParseLevel("[[segment]]\n[[crate]]\nz = 1\n", "bad.toml");
+    EXPECT_NE(unknown.error.reason.find("unknown key 'crate' in the file"), std::string::npos);
 }
 
 TEST(Course, CurvesSmoothlyDownhillAndBanks) {

@@ -1,0 +1,71 @@
+// [[obstacle]]: what throws the rider off.
+#include <algorithm>
+
+#include "content/layers.h"
+#include "content/level_items.h"
+#include "content/scene_parts.h"
+#include "track/obstacle_controller_on_way.h"
+#include "track/obstacle_state_handler.h"
+
+namespace content {
+namespace {
+
+const char* kFormat = R"([[obstacle]]            # z along the course, x across it
+z = 45
+x = 0
+size = [3, 1.6, 1]
+lift = 0                # extra height above the surface
+physics = true          # tumbles when hit
+reset = true            # back in place at a respawn
+body = true             # a body of its own
+mass = 30               # kg
+shape = "box"           # box | cylinder | barrier
+)";
+
+void Read(const toml::table& root, LevelData& level) {
+    for (auto& [t, where] : Entries(root, "obstacle")) {
+        TableReader r(*t, where, BoxKeys({"physics", "reset", "body", "mass", "shape"}));
+        Obstacle o;
+        ReadBox(r, o, {2, 1.5f, 1});
+        o.physics = r.Flag("physics", o.physics);
+        o.resetOnRespawn = r.Flag("reset", o.resetOnRespawn);
+        o.hasBody = r.Flag("body", o.hasBody);
+        o.mass = r.Number("mass", o.mass, 0.1f, 100000);
+        o.shape = r.Text("shape", o.shape);
+        if (o.shape != "box" && o.shape != "cylinder" && o.shape != "barrier")
+            throw LevelFault{r.LineOfKey("shape"), "shape '" + o.shape + "' in " + where + " is not box, cylinder or barrier"};
+        level.obstacles.push_back(o);
+    }
+}
+
+void Build(LevelBuild& b) {
+    for (const Obstacle& o : b.level.obstacles) {
+        engine::SceneObject& obj = Place(b.world, b.course, "Obstacle", o);
+        obj.tag = "Obstacle";
+        obj.layer = layers::kObstacles;
+        // The collider stops 12 cm above the ground: bodies resting on the
+        // course would otherwise test against it every step. Only a fallen
+        // obstacle settles those centimetres into the ground.
+        constexpr float kClearance = 0.12f;
+        float height = std::max(0.05f, o.size.y - kClearance);
+        obj.AddComponent<engine::BoxCollider>(engine::Vec3(o.size.x, height, o.size.z),
+                                              engine::Vec3(0, (o.size.y - height) * 0.5f, 0));
+        std::shared_ptr<engine::Mesh> mesh = o.shape == "cylinder"
+                                                 ? engine::Mesh::Cylinder(0.5f * std::min(o.size.x, o.size.z), o.size.y)
+                                                 : engine::Mesh::Box(o.size);
+        Show(obj, mesh,
+             Paint(o.shape == "barrier" ? engine::Color{1, 0.85f, 0.2f, 1} : engine::Color{0.93f, 0.27f, 0.22f, 1},
+                   "Obstacle"));
+        if (o.hasBody) {
+            auto& body = obj.AddComponent<engine::RigidBody>();
+            body.mass = o.mass;
+        }
+        obj.AddComponent<ObstacleControllerOnWay>().isPhysicsEnabled = o.physics;
+        if (o.resetOnRespawn && o.hasBody) obj.AddComponent<ObstacleStateHandler>();
+    }
+}
+
+[[maybe_unused]] const bool registered = RegisterItemKind({"obstacle", 100, kFormat, Read, Build});
+
+}  // namespace
+}  // namespace content
