@@ -26,6 +26,7 @@
 #include "content/level_scene.h"
 #include "content/scene_table.h"
 #include "content/sim_runner.h"
+#include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/render/render.h"
 #include "screens/level_keys.h"
@@ -90,6 +91,7 @@ struct Args {
     bool fullscreen = false;
     bool gles = false;
     bool noShadows = false;
+    bool noSound = false;
     std::string screenshot;
     double at = 0;
     std::string input;
@@ -238,6 +240,13 @@ int RunGame(const Args& a, const content::LevelData& level, int width, int heigh
         return 1;
     }
     world.SetInputSource(renderer.window()->MakeInputSource(world));
+    // Without a sound device the game plays on silently.
+    struct Sound {
+        explicit Sound(bool on) {
+            if (on) engine::AudioDevice::Open();
+        }
+        ~Sound() { engine::AudioDevice::Close(); }
+    } sound(!a.noSound);
     engine::Log::Info("{}: click or Space to start, steer with the mouse or arrow keys, F flips; "
                       "C/S answer a revive offer, R restarts", level.name);
     auto last = std::chrono::steady_clock::now();
@@ -266,6 +275,7 @@ int main(int argc, char** argv) {
     app.add_flag("--fullscreen", a.fullscreen, "Fill the screen");
     app.add_flag("--gles", a.gles, "Render with OpenGL ES 3.0, as on a phone");
     app.add_flag("--no-shadows", a.noShadows, "Turn the sun's shadows off");
+    app.add_flag("--no-sound", a.noSound, "Play without sound (the window game; the others are always silent)");
     app.add_flag("--headless", a.headless, "Run without a window; frames are a fixed 1/60 s");
     app.add_option("--frames", a.frames, "Run this many frames, then exit");
     app.add_option("--screenshot", a.screenshot, "Render offscreen to this PNG file (with --at)");

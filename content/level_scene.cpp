@@ -5,6 +5,7 @@
 #include "content/layers.h"
 #include "content/level_cameras.h"
 #include "content/level_items.h"
+#include "content/level_sounds.h"
 #include "content/scene_parts.h"
 #include "core/events_controller.h"
 #include "core/game_manager.h"
@@ -23,7 +24,11 @@ using engine::Vec3;
 
 void BuildLevelScene(engine::World& world, const LevelData& level) {
     world.CreateObject("EventsController").AddComponent<EventsController>();
-    world.CreateObject("GameManager").AddComponent<GameManager>();
+    {
+        SceneObject& state = world.CreateObject("GameManager");
+        auto& game = state.AddComponent<GameManager>();
+        game.audioSource = state.AddComponent<engine::AudioSource>();  // the coin pickups
+    }
     SavePointsController& savePoints = world.CreateObject("SavePointsController").AddComponent<SavePointsController>();
     world.CreateObject("UIController").AddComponent<UIController>();
 
@@ -64,6 +69,7 @@ void BuildLevelScene(engine::World& world, const LevelData& level) {
     float startZ = level.rider.startZ;
     RiderRig rig = BuildRider(world, level, Vec3(0, course.SurfaceHeight(startZ) + 0.12f, startZ), friction);
     BuildLevelCameras(world, level, course, rig);
+    BuildRiderSounds(world, level, rig);
 
     // Everything placed along the course, kind by kind.
     LevelBuild build{world, level, course, slick, savePoints};

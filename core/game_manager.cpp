@@ -21,3 +21,13 @@ void GameManager::Destroyed() {
 }
 
 void GameManager::OnGameEnd() { isGameEnd = true; }
+
+void GameManager::PlayAudioSFX(const engine::ClipRef& audioClip) {
+    // The pitch comes from the sound's own generator, so a pickup never
+    // shifts a seeded ride.
+    float pitch = engine::AudioRandom::Range(0.95f, 1.05f);
+    if (!audioSource) return;
+    audioSource->clip = audioClip;
+    audioSource->pitch = pitch;
+    audioSource->Play();
+}

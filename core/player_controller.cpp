@@ -3,6 +3,7 @@
 #include "camera/camera_manager.h"
 #include "core/events_controller.h"
 #include "core/game_manager.h"
+#include "audio/sfx_manager.h"
 #include "core/ragdoll_controller.h"
 #include "core/save_points_controller.h"
 #include "core/stay_upward_on_curve_ground.h"
@@ -110,7 +111,11 @@ void PlayerController::OnPlayerTouchObstacle(bool isEndingObstacle, bool isHitti
     }
     isOnVehicle = false;
     canCheckGameEnding = true;
-    // The sound manager plays the body impact, then the pain sound, here.
+    SFXManager* sfx = SFXManager::Instance.get();
+    if (sfx) {
+        sfx->PlayBodyImpactSFX();
+        sfx->PlayPainSFX();
+    }
     isReachedGameEnding = isEndingObstacle;
     currentLooseTimer = looseTimer;
 
@@ -125,6 +130,7 @@ void PlayerController::OnPlayerTouchObstacle(bool isEndingObstacle, bool isHitti
     EventsController* hub = EventsController::Instance.get();
     if (isEndingObstacle) {
         if (hub) hub->OnOPlayerReachGameEnding.Raise();
+        if (SFXManager* finish = SFXManager::Instance.get()) finish->PlayOnHitFinalObstacleSFX();
         if (ragdollController) ragdollController->EnableEndLevelRagdoll();
     } else {
         if (hub) hub->OnPlayerTouchObstacles.Raise();

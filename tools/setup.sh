@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libsqlite3-dev libspdlog-dev libcli11-dev libglm-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libbullet-dev libsdl2-dev libepoxy-dev libstb-dev libtomlplusplus-dev
+  libbullet-dev libsdl2-dev libepoxy-dev libstb-dev libtomlplusplus-dev libopenal-dev
   libgl1-mesa-dri libegl-mesa0 libegl-dev libgles-dev libgl-dev
 )
 

@@ -115,6 +115,12 @@ std::vector<engine::SceneObject*> BreakableWindow::breakWindow() {
         if (auto* m = GetComponent<engine::MeshHolder>()) world().Destroy(*m);
         isBroken = true;
     }
+    if (breakingSound) {
+        if (auto* source = GetComponent<engine::AudioSource>()) {
+            source->clip = breakingSound;
+            source->Play();
+        }
+    }
     std::vector<engine::SceneObject*> out;
     for (auto& s : splinters)
         if (s) out.push_back(s.get());

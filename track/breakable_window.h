@@ -2,12 +2,13 @@
 // pane shatters into triangular splinters that fall under physics, optional
 // confetti plays, and the pane's multiplier is stored as "ScoreMultiplier"
 // for the win page. Panes can also break from collisions once their health
-// is used up.
+// is used up. The pane's own audio source plays its breaking sound.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/graphics/graphics.h"
 #include "engine/physics/physics.h"
@@ -26,6 +27,7 @@ public:
     float health = 0;               // collision impulse absorbed before breaking, N·s
     float destroyPhysicsTime = 5;   // seconds until a splinter's body goes; <= 0 keeps it
     float destroySplintersTime = 0; // seconds until a splinter goes; <= 0 keeps it
+    engine::ClipRef breakingSound;  // may be empty: played through the pane's own audio source
     bool isBroken = false;
     std::vector<engine::Ref<engine::SceneObject>> splinters;
     std::vector<engine::Vec3> vertices;  // jittered grid points in the pane's unit square

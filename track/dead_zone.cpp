@@ -1,5 +1,6 @@
 #include "track/dead_zone.h"
 
+#include "audio/sfx_manager.h"
 #include "core/events_controller.h"
 #include "core/player_controller.h"
 #include "core/save_points_controller.h"
@@ -14,5 +15,5 @@ void DeadZone::TriggerEntered(engine::Collider& other) {
     } else if (EventsController* hub = EventsController::Instance.get()) {
         hub->OnLooseGame.Raise();
     }
-    // The sound manager plays the scream here.
+    if (SFXManager* sfx = SFXManager::Instance.get()) sfx->PlayScreamSFX();
 }

@@ -3,6 +3,7 @@
 
 #include "content/layers.h"
 #include "content/level_items.h"
+#include "content/level_sounds.h"
 #include "content/scene_parts.h"
 #include "engine/render/render.h"
 #include "track/breakable_window.h"
@@ -67,6 +68,12 @@ void Build(LevelBuild& b) {
         window.displayGlassBreaking = p.displayGlassBreaking;
         window.destroyPhysicsTime = p.destroyPhysicsTime;
         window.destroySplintersTime = p.destroySplintersTime;
+        // The shatter sounds from the pane, heard well across the finish;
+        // neighbouring panes break with different sounds.
+        auto& glass = pane.AddComponent<engine::AudioSource>();
+        glass.spatial = true;
+        glass.minDistance = 20;
+        window.breakingSound = LoadSound((&p - b.level.panes.data()) % 2 ? "glass_break_2" : "glass_break_1");
         // Confetti bursts where the pane breaks.
         engine::SceneObject& confetti = b.world.CreateObject("Confetti");
         confetti.transform().SetPosition(pane.transform().position());

@@ -1,0 +1,21 @@
+// The sounds of a level scene: the clips the designer picks from
+// assets/sounds/ and the audio sources that play them.
+#pragma once
+
+#include <string>
+
+#include "content/character_rig.h"
+#include "content/level_data.h"
+#include "engine/audio/audio.h"
+
+namespace content {
+
+// assets/sounds/NAME.ogg, decoded once; null (and an error line) when missing.
+engine::ClipRef LoadSound(const std::string& name);
+
+// The level's sound-effects player for its vehicle, on an object that rides
+// with the rider: a SkateSFXPlayer for the skateboard and the roller skates
+// (each with clips of its own), a BicycleSFXPlayer for the bicycle.
+void BuildRiderSounds(engine::World& world, const LevelData& level, const RiderRig& rig);
+
+}  // namespace content

@@ -1,0 +1,139 @@
+// Audio sources keep their own state (playing, playhead, mute, volume) on the
+// world's frame time, with or without an output device.
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio.h"
+#include "support/probe.h"
+#include "support/wave_capture.h"
+
+namespace {
+
+struct Speaker {
+    engine::World world{test::TestOptions()};
+    engine::AudioSource& source = world.CreateObject("Speaker").AddComponent<engine::AudioSource>();
+};
+
+TEST(AudioSource, AClipPlaysToItsEndAndALoopGoesOn) {
+    Speaker s;
+    s.source.clip = test::Tone("beep", 440, 0.5);
+    s.source.Play();
+    EXPECT_TRUE(s.source.isPlaying());
+    s.world.RunFrames(15);  // 0.25 s
+    EXPECT_NEAR(s.source.time(), 0.25, 1e-6);
+    s.world.RunFrames(16);
+    EXPECT_FALSE(s.source.isPlaying());
+
+    s.source.loop = true;
+    s.source.Play();
+    s.world.RunFrames(45);  // 0.75 s: once round and half again
+    EXPECT_TRUE(s.source.isPlaying());
+    EXPECT_NEAR(s.source.time(), 0.25, 1e-6);
+}
+
+TEST(AudioSource, MutedStillPlaysAndPitchSetsThePace) {
+    Speaker s;
+    s.source.clip = test::Tone("beep", 440, 0.5);
+    s.source.mute = true;
+    s.source.pitch = 2;
+    s.source.Play();
+    s.world.RunFrames(12);  // 0.2 s at double speed
+    EXPECT_TRUE(s.source.isPlaying());
+    EXPECT_NEAR(s.source.time(), 0.4, 1e-6);
+    s.world.RunFrames(4);
+    EXPECT_FALSE(s.source.isPlaying());
+}
+
+TEST(AudioSource, OneShotsOverlapAndStopWithTheSource) {
+    Speaker s;
+    auto a = test::Tone("a", 440, 0.5), b = test::Tone("b", 660, 0.2);
+    s.source.PlayOneShot(a);
+    s.world.RunFrames(3);
+    s.source.PlayOneShot(b);
+    s.source.PlayOneShot(b);
+    EXPECT_EQ(s.source.oneShots(), (std::vector<const engine::AudioClip*>{a.get(), b.get(), b.get()}));
+    EXPECT_FALSE(s.source.isPlaying());  // one-shots are not the source's clip
+    s.world.RunFrames(13);               // b's are over
+    EXPECT_EQ(s.source.oneShots(), (std::vector<const engine::AudioClip*>{a.get()}));
+    s.source.Stop();
+    EXPECT_TRUE(s.source.oneShots().empty());
+}
+
+TEST(AudioSource, NothingPlaysWithoutAClipOrWhileDisabled) {
+    Speaker s;
+    s.source.Play();
+    s.source.PlayOneShot(nullptr);
+    EXPECT_FALSE(s.source.isPlaying());
+    EXPECT_TRUE(s.source.oneShots().empty());
+
+    s.source.clip = test::Tone("beep", 440, 1);
+    s.source.loop = true;
+    s.source.Play();
+    s.source.SetEnabled(false);  // disabling stops
+    EXPECT_FALSE(s.source.isPlaying());
+    s.source.Play();
+    s.source.PlayOneShot(s.source.clip);
+    EXPECT_FALSE(s.source.isPlaying());
+    EXPECT_TRUE(s.source.oneShots().empty());
+
+    s.source.playOnEnable = true;
+    s.source.SetEnabled(true);
+    EXPECT_TRUE(s.source.isPlaying());
+}
+
+TEST(AudioSource, ADestroyedSourceIsForgotten) {
+    Speaker s;
+    s.source.clip = test::Tone("beep", 440, 1);
+    s.source.Play();
+    s.world.Destroy(s.source.object());
+    s.world.RunFrames(2);  // the system no longer advances it
+    SUCCEED();
+}
+
+TEST(AudioSource, TheSoundsGeneratorLeavesTheWorldsDrawsAlone) {
+    engine::World quiet(test::TestOptions(42));
+    float expected = engine::Random::Value();
+    std::vector<float> pitches;
+    {
+        engine::World loud(test::TestOptions(42));
+        for (int i = 0; i < 5; ++i) pitches.push_back(engine::AudioRandom::Range(0.95f, 1.05f));
+        EXPECT_EQ(engine::Random::Value(), expected);
+    }
+    engine::World again(test::TestOptions(42));
+    for (float p : pitches) EXPECT_EQ(engine::AudioRandom::Range(0.95f, 1.05f), p);  // seeded from the run
+}
+
+TEST(AudioDevice, AMissingDeviceSaysSoOnceAndEverythingGoesOn) {
+    engine::LogCapture log;
+    EXPECT_FALSE(engine::AudioDevice::Open("no such output"));
+    EXPECT_FALSE(engine::AudioDevice::IsOpen());
+    EXPECT_TRUE(log.Contains("no sound device"));
+    Speaker s;
+    s.source.clip = test::Tone("beep", 440, 0.5);
+    engine::AudioListener::SetVolume(0);
+    s.source.Play();
+    s.world.RunFrames(6);
+    EXPECT_TRUE(s.source.isPlaying());
+    EXPECT_EQ(engine::AudioListener::Volume(), 0.0f);
+}
+
+TEST(AudioClip, DecodesOggOnceAndRefusesOtherFiles) {
+    test::TempDir dir;
+    {
+        std::ofstream bad(dir.path() / "bad.ogg");
+        bad << "not a sound";
+    }
+    engine::LogCapture log;
+    EXPECT_EQ(engine::AudioClip::Load(dir.path() / "bad.ogg"), nullptr);
+    EXPECT_EQ(engine::AudioClip::Load(dir.path() / "missing.ogg"), nullptr);
+    EXPECT_TRUE(log.Contains("cannot read the sound"));
+
+    auto path = std::filesystem::path(TR_SOURCE_DIR) / "tests/engine/audio/ping.ogg";
+    engine::ClipRef clip = engine::AudioClip::Load(path);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip, engine::AudioClip::Load(path));  // shared
+    EXPECT_EQ(clip->channels(), 1);
+    EXPECT_NEAR(clip->length(), 0.25, 0.01);
+    EXPECT_EQ(clip->name(), "ping");
+}
+
+}  // namespace
