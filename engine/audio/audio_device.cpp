@@ -171,7 +171,10 @@ bool AudioDevice::Open(const std::string& deviceName) {
     using audio_detail::Current;
     if (Current()) return true;
     ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
-    ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
+    // Mixing 100 times a second keeps a sound within a few frames of its
+    // event (OpenAL Soft's own default mixes in 23 ms periods, three deep).
+    const ALCint attributes[] = {ALC_REFRESH, 100, 0};
+    ALCcontext* context = device ? alcCreateContext(device, attributes) : nullptr;
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);
         if (device) alcCloseDevice(device);

@@ -35,7 +35,7 @@ public:
             dir = new TempDir;  // lives to the end of the process
             std::ofstream conf(dir->path() / "alsoft.conf");
             conf << "[general]\ndrivers=wave\nchannels=mono\nsample-type=int16\nfrequency=" << kRate
-                 << "\nperiod_size=256\nperiods=2\n[wave]\nfile=" << (dir->path() / "out.wav").string() << "\n";
+                 << "\n[wave]\nfile=" << (dir->path() / "out.wav").string() << "\n";
             conf.close();
             ::setenv("ALSOFT_CONF", (dir->path() / "alsoft.conf").c_str(), 1);
             ::setenv("ALSOFT_DRIVERS", "wave", 1);
@@ -61,10 +61,16 @@ public:
 
     // Closes the device and reads what it wrote.
     void Finish() {
+        double closing = Elapsed();
         if (opened_) engine::AudioDevice::Close();
         opened_ = false;
         samples = Read(file_);
+        // The output began a little before Open returned: the file is longer
+        // than our clock by that much (less the part period not yet written).
+        lead = seconds() - closing;
     }
+    // Seconds of output written before Open returned (known after Finish).
+    double lead = 0;
 
     // Root mean square of [from, to) seconds of the output (full scale 1).
     double Rms(double from, double to) const {
