@@ -2,6 +2,9 @@
 // world's frame time, with or without an output device.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
 #include "engine/audio/audio.h"
 #include "support/probe.h"
 #include "support/wave_capture.h"
@@ -90,8 +93,11 @@ TEST(AudioSource, ADestroyedSourceIsForgotten) {
 }
 
 TEST(AudioSource, TheSoundsGeneratorLeavesTheWorldsDrawsAlone) {
-    engine::World quiet(test::TestOptions(42));
-    float expected = engine::Random::Value();
+    float expected = 0;
+    {
+        engine::World quiet(test::TestOptions(42));
+        expected = engine::Random::Value();
+    }
     std::vector<float> pitches;
     {
         engine::World loud(test::TestOptions(42));
@@ -103,6 +109,9 @@ TEST(AudioSource, TheSoundsGeneratorLeavesTheWorldsDrawsAlone) {
 }
 
 TEST(AudioDevice, AMissingDeviceSaysSoOnceAndEverythingGoesOn) {
+    // Only OpenAL Soft's own backends are tried (no system sound server is
+    // probed), and none of them has an output of this name.
+    ::setenv("ALSOFT_DRIVERS", "null", 0);
     engine::LogCapture log;
     EXPECT_FALSE(engine::AudioDevice::Open("no such output"));
     EXPECT_FALSE(engine::AudioDevice::IsOpen());
