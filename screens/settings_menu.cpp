@@ -1,10 +1,7 @@
 #include "screens/settings_menu.h"
 
 #include "economy/save_data_manager.h"
-#if __has_include("engine/audio/audio.h")
 #include "engine/audio/audio.h"
-#define TR_HAS_AUDIO 1
-#endif
 #include "engine/services/services.h"
 #include "engine/tween/tween.h"
 #include "services/in_app_review_manager.h"
@@ -34,9 +31,7 @@ void SettingsMenu::EnableCorrectAudioIconSprites(bool /*audioState*/) {
     if (audioButtonImage)
         audioButtonImage->texture = isAudioEnabled ? audioEnabledSprite : audioDisabledSprite;
     masterVolume = isAudioEnabled ? 1.0f : 0.0f;
-#ifdef TR_HAS_AUDIO
     engine::AudioListener::SetVolume(masterVolume);
-#endif
 }
 
 void SettingsMenu::ToggleAudio() {

@@ -3,6 +3,8 @@
 // buttons, pressed through the UI as a player would.
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio.h"
+
 #include <stb/stb_image_write.h>
 
 #include <cstdlib>
@@ -114,11 +116,13 @@ TEST(SettingsMenu, TogglingTwiceRestoresTheIconTheVolumeAndTheSavedSwitch) {
     EXPECT_FALSE(p.menu->isAudioEnabled);
     EXPECT_EQ(p.menu->audioButtonImage->texture, p.menu->audioDisabledSprite);
     EXPECT_EQ(SettingsMenu::masterVolume, 0.0f);
+    EXPECT_EQ(engine::AudioListener::Volume(), 0.0f);  // what every source is heard at
     EXPECT_FALSE(engine::Save().LoadBool("isAudioEnabled", true));
     p.Tap("AudioButton");
     EXPECT_TRUE(p.menu->isAudioEnabled);
     EXPECT_EQ(p.menu->audioButtonImage->texture, p.menu->audioEnabledSprite);
     EXPECT_EQ(SettingsMenu::masterVolume, 1.0f);
+    EXPECT_EQ(engine::AudioListener::Volume(), 1.0f);
     EXPECT_TRUE(engine::Save().LoadBool("isAudioEnabled", false));
 }
 
@@ -134,6 +138,7 @@ TEST(SettingsMenu, WithSoundOffTheNextLevelStartsSilentWithTheOffIcon) {
     EXPECT_FALSE(next.menu->isAudioEnabled);
     EXPECT_EQ(next.menu->audioButtonImage->texture, next.menu->audioDisabledSprite);
     EXPECT_EQ(SettingsMenu::masterVolume, 0.0f);
+    EXPECT_EQ(engine::AudioListener::Volume(), 0.0f);
 }
 
 TEST(SettingsMenu, OpeningTurnsTheButtonAQuarterAndFadesTheCardClosingTurnsBack) {
