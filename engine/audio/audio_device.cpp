@@ -4,6 +4,7 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <unordered_map>
 
 namespace engine {
@@ -170,6 +171,9 @@ void SetListenerGain(Device&, float gain) { alListenerf(AL_GAIN, std::clamp(gain
 bool AudioDevice::Open(const std::string& deviceName) {
     using audio_detail::Current;
     if (Current()) return true;
+    // OpenAL Soft's own error lines (a missing ALSA card, say) would say the
+    // same as our one line below; ALSOFT_LOGLEVEL set by hand still wins.
+    ::setenv("ALSOFT_LOGLEVEL", "0", 0);
     ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
     // Mixing 100 times a second keeps a sound within a few frames of its
     // event (OpenAL Soft's own default mixes in 23 ms periods, three deep).
