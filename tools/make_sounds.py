@@ -26,6 +26,7 @@ import subprocess
 import sys
 import tempfile
 import wave
+import zlib
 
 RATE = 22050
 TAU = 2 * math.pi
@@ -548,6 +549,15 @@ def mystery_ambient(rng):
     return normalise(add(normalise(pad, 1.0), scale(wind, 0.12), scale(shimmer, 0.04)), 0.6)
 
 
+def gate_whoosh(rng):
+    # Passing through a particle gate: a rushing sweep up and down, with sparkles.
+    s = 0.9
+    x = biquad(noise(s, rng), "bp", lambda t: 400 + 2600 * math.sin(math.pi * min(1.0, t / s)), 2.0)
+    x = shape_by(normalise(x, 1.0), lambda t: math.sin(math.pi * min(1.0, t / s)) ** 1.5)
+    x = add(x, scale(shards(s, rng, 18, 0.6, 3000, 7000), 0.6))
+    return normalise(x, 0.75)
+
+
 def ui_click(rng, k):
     if k == 0:  # a tap on a button
         x = add(envelope(tone(0.06, 1900), 0.0005, 0.008), scale(burst(0.06, rng, 3000, 0, 0.003), 0.4))
@@ -583,6 +593,7 @@ def catalogue():
         **{f"glass_break_{k + 1}": (lambda r, k=k: glass_break(r, k), False, 30) for k in range(2)},
         "coin": (coin, False, 15),
         "rotor_loop": (rotor, True, 0),
+        "gate_whoosh": (gate_whoosh, False, 20),
         "mystery_ambient_loop": (mystery_ambient, True, 0),
         **{f"ui_click_{k + 1}": (lambda r, k=k: ui_click(r, k), False, 0) for k in range(2)},
     }
@@ -613,7 +624,8 @@ def main():
         if name not in sounds:
             sys.exit(f"make_sounds: no sound named '{name}'")
     with tempfile.TemporaryDirectory() as tmp:
-        for serial, name in enumerate(sorted(sounds), start=1):
+        for name in sorted(sounds):
+            serial = zlib.crc32(name.encode()) & 0x7FFFFFFF  # a new sound changes no other file
             if name not in names:
                 continue
             maker, loops, reverb = sounds[name]
