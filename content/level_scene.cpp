@@ -75,6 +75,7 @@ void BuildLevelScene(engine::World& world, const LevelData& level) {
     LevelBuild build{world, level, course, slick, savePoints};
     for (const ItemKind& k : ItemKinds())
         if (k.build) k.build(build);
+    BuildButtonClicks(world);
 }
 
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include "audio/bicycle_sfx_player.h"
 #include "audio/skate_sfx_player.h"
+#include "audio/ui_click_sounds.h"
 #include "content/layers.h"
 #include "engine/ui/ui.h"
 
@@ -79,6 +80,13 @@ void BuildRiderSounds(engine::World& world, const LevelData& level, const RiderR
     player.RollOutOfGroundSFX = Sounds(kind + "_takeoff", 2);
     player.danceSFX = LoadSound(roller ? "dance_roller" : "dance_skate");
     player.GroundLayerMask = ground;
+}
+
+void BuildButtonClicks(engine::World& world) {
+    engine::SceneObject& object = world.CreateObject("UiClickSounds");
+    auto& clicks = object.AddComponent<UiClickSounds>();
+    clicks.clickAudioSource = Source(object, 0.6f);
+    clicks.clickSFX = LoadSound("ui_click_1");
 }
 
 }  // namespace content

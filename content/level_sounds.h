@@ -18,4 +18,7 @@ engine::ClipRef LoadSound(const std::string& name);
 // (each with clips of its own), a BicycleSFXPlayer for the bicycle.
 void BuildRiderSounds(engine::World& world, const LevelData& level, const RiderRig& rig);
 
+// The click of every button of the scene (build it after the buttons).
+void BuildButtonClicks(engine::World& world);
+
 }  // namespace content

@@ -4,6 +4,7 @@
 
 #include "audio/bicycle_sfx_player.h"
 #include "audio/skate_sfx_player.h"
+#include "audio/ui_click_sounds.h"
 #include "content/layers.h"
 #include "support/level_fixture.h"
 
@@ -238,6 +239,34 @@ TEST(CoinSound, TenPickupsSpreadThePitchAndEachCutsTheLast) {
         f.world->Frame();
     }
     EXPECT_GT(high - low, 0.03f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ButtonClicks, EveryButtonOfTheSceneClicksWhenPressed) {
+    engine::World world{test::TestOptions()};
+    engine::UiButton* shown = nullptr;
+    engine::UiButton* hidden = nullptr;
+    UiClickSounds* clicks = nullptr;
+    world.Assemble([&] {
+        shown = &world.CreateObject("Start").AddComponent<engine::UiButton>();
+        engine::SceneObject& later = world.CreateObject("Continue");
+        hidden = &later.AddComponent<engine::UiButton>();
+        later.SetActive(false);
+        engine::SceneObject& o = world.CreateObject("UiClickSounds");
+        clicks = &o.AddComponent<UiClickSounds>();
+        clicks->clickAudioSource = o.AddComponent<engine::AudioSource>();
+        clicks->clickSFX = Marker("click");
+    });
+    world.Frame();
+    shown->Press();
+    hidden->Press();
+    EXPECT_EQ(Heard(*clicks->clickAudioSource), (std::vector<std::string>{"click", "click"}));
+    world.Destroy(clicks->object());
+    world.Frame();
+    shown->Press();  // no handler left behind
 }
 
 }  // namespace
