@@ -1,5 +1,7 @@
 #include "content/level_sounds.h"
 
+#include <algorithm>
+
 #include "audio/bicycle_sfx_player.h"
 #include "audio/skate_sfx_player.h"
 #include "audio/ui_click_sounds.h"
@@ -35,6 +37,14 @@ void CrashSounds(SFXManager& sfx) {
 }  // namespace
 
 engine::ClipRef LoadSound(const std::string& name) {
+    // A level file may name a sound: only a plain name, never a path out of the folder.
+    bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+    if (!plain) {
+        engine::Log::Error("'{}' is not the name of a sound (letters, digits, _ and - only): it plays silently", name);
+        return nullptr;
+    }
     std::filesystem::path relative = std::filesystem::path("sounds") / (name + ".ogg");
     std::filesystem::path path = engine::Ui::FindAsset(relative);
     if (path.empty()) {

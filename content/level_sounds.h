@@ -10,7 +10,8 @@
 
 namespace content {
 
-// assets/sounds/NAME.ogg, decoded once; null (and an error line) when missing.
+// assets/sounds/NAME.ogg, decoded once; null (and an error line) when it is
+// missing or NAME is not a plain name (letters, digits, _ and -).
 engine::ClipRef LoadSound(const std::string& name);
 
 // The level's sound-effects player for its vehicle, on an object that rides

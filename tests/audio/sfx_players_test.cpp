@@ -6,6 +6,7 @@
 #include "audio/skate_sfx_player.h"
 #include "audio/ui_click_sounds.h"
 #include "content/layers.h"
+#include "content/level_sounds.h"
 #include "support/level_fixture.h"
 
 namespace {
@@ -267,6 +268,19 @@ TEST(ButtonClicks, EveryButtonOfTheSceneClicksWhenPressed) {
     world.Destroy(clicks->object());
     world.Frame();
     shown->Press();  // no handler left behind
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelSounds, OnlyPlainNamesOfTheSoundsFolderAreLoaded) {
+    EXPECT_NE(content::LoadSound("coin"), nullptr);
+    engine::LogCapture log;
+    for (const char* name : {"", "../sounds/coin", "/etc/passwd", "sounds/coin", "no_such_sound"})
+        EXPECT_EQ(content::LoadSound(name), nullptr) << name;
+    EXPECT_TRUE(log.Contains("not the name of a sound"));
+    EXPECT_TRUE(log.Contains("is missing"));
 }
 
 }  // namespace
