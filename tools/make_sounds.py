@@ -367,9 +367,9 @@ def skate_roll(rng, roller=False):
         body = add(scale(road, 1.0), scale(whirr, 0.05))
         x = shape_by(body, lambda t: 0.7 + 0.3 * math.sin(TAU * strides * t) ** 2)
     else:
-        road = asphalt(seconds, rng, 250, 2400, 35)
+        road = asphalt(seconds, rng, 200, 1500, 35)
         rumble = round_filter(noise(seconds, rng), lambda v: biquad(biquad(v, "lp", 160, 0.8), "lp", 160, 0.8))
-        x = add(scale(normalise(road, 1.0), 0.8), scale(normalise(rumble, 1.0), 0.6))
+        x = add(scale(normalise(road, 1.0), 0.7), scale(normalise(rumble, 1.0), 0.8))
         # Pavement joints: a soft double clack every half second.
         for j in range(8):
             at = j * 0.5 + rng.uniform(-0.02, 0.02)
