@@ -6,6 +6,7 @@
 #include "audio/skate_sfx_player.h"
 #include "audio/ui_click_sounds.h"
 #include "content/layers.h"
+#include "mystery/mystery_scene_audio_load.h"
 #include "engine/ui/ui.h"
 
 namespace content {
@@ -97,6 +98,15 @@ void BuildButtonClicks(engine::World& world) {
     auto& clicks = object.AddComponent<UiClickSounds>();
     clicks.clickAudioSource = Source(object, 0.6f);
     clicks.clickSFX = LoadSound("ui_click_1");
+}
+
+void BuildShowcaseAmbient(engine::World& world) {
+    engine::SceneObject& object = world.CreateObject("MysterySceneAudioLoad");
+    engine::AudioSource& ambient = Source(object, 0, true, LoadSound("mystery_ambient_loop"));
+    auto& load = object.AddComponent<MysterySceneAudioLoad>();
+    load.helliAudio = ambient;
+    load.delayTime = 0.5f;         // seconds after the showcase opens
+    load.volumeFadeSpeed = 0.01f;  // full volume after 100 frames
 }
 
 }  // namespace content

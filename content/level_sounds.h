@@ -22,4 +22,7 @@ void BuildRiderSounds(engine::World& world, const LevelData& level, const RiderR
 // The click of every button of the scene (build it after the buttons).
 void BuildButtonClicks(engine::World& world);
 
+// The mystery showcase's ambient loop, fading in after a short delay.
+void BuildShowcaseAmbient(engine::World& world);
+
 }  // namespace content
