@@ -2,6 +2,7 @@
 // fades up a fixed step per frame to full volume.
 #include <gtest/gtest.h>
 
+#include "content/level_sounds.h"
 #include "mystery/mystery_scene_audio_load.h"
 #include "support/probe.h"
 
@@ -35,4 +36,16 @@ TEST(MysterySceneAudio, StartsAfterTheDelayAndFadesUpAStepPerFrame) {
     world.RunFrames(3);
     EXPECT_FLOAT_EQ(ambient->volume, 1.0f);
     EXPECT_TRUE(ambient->isPlaying());
+}
+
+TEST(MysterySceneAudio, TheShowcaseAmbientLoopFadesInFromItsOwnClip) {
+    engine::World world(test::TestOptions());
+    world.Assemble([&] { content::BuildShowcaseAmbient(world); });
+    auto* load = world.Find("MysterySceneAudioLoad")->GetComponent<MysterySceneAudioLoad>();
+    ASSERT_TRUE(load->helliAudio);
+    EXPECT_EQ(load->helliAudio->clip->name(), "mystery_ambient_loop");
+    world.RunFor(3);
+    EXPECT_TRUE(load->helliAudio->isPlaying());
+    EXPECT_TRUE(load->helliAudio->loop);
+    EXPECT_FLOAT_EQ(load->helliAudio->volume, 1.0f);
 }
