@@ -1,9 +1,12 @@
 #include "engine/services/remote_value.h"
 
+#include "engine/core/number_text.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -11,22 +14,20 @@ namespace engine {
 
 namespace {
 
-// Shortest round-trip text of a number (integers in decimal).
+// Integers in decimal; floating-point numbers go through engine::NumberText.
 template <class T>
-std::string NumberText(T value) {
+std::string IntegerText(T value) {
     std::array<char, 64> buffer{};
     auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     if (error != std::errc()) return {};  // cannot happen: 64 chars fit any of these
     return std::string(buffer.data(), end);
 }
 
-// Parses the whole text as a T; false when it is not one or out of range.
-template <class T>
-bool ParseWhole(std::string_view text, T& out) {
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    auto [end, error] = std::from_chars(first, last, out);
-    return error == std::errc() && end == last;
+// Parses the whole text as a number; false when it is not one or out of range.
+bool ParseWhole(std::string_view text, double& out) {
+    std::optional<double> value = ParseDouble(text);
+    if (value) out = *value;
+    return value.has_value();
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
@@ -43,8 +44,8 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 std::string TextOf(const BoxedValue& value) {
     struct {
         std::string operator()(bool v) const { return v ? "true" : "false"; }
-        std::string operator()(std::int32_t v) const { return NumberText(v); }
-        std::string operator()(std::int64_t v) const { return NumberText(v); }
+        std::string operator()(std::int32_t v) const { return IntegerText(v); }
+        std::string operator()(std::int64_t v) const { return IntegerText(v); }
         std::string operator()(float v) const { return NumberText(v); }
         std::string operator()(double v) const { return NumberText(v); }
         std::string operator()(const std::string& v) const { return v; }
