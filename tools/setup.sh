@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tumbleroll builds against, when any is missing.
-# Runs apt-get as root, or through sudo.
+# Runs apt-get as root, or through sudo. `tools/setup.sh web` adds what the
+# browser build and its tests need.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,11 @@ packages=(
   libbullet-dev libsdl2-dev libepoxy-dev libstb-dev libtomlplusplus-dev libopenal-dev
   libgl1-mesa-dri libegl-mesa0 libegl-dev libgles-dev libgl-dev
 )
+if [ "${1:-}" = web ]; then
+  # emscripten; apt-get source and the SQLite amalgamation (dpkg-dev, xz, tcl);
+  # node, npm and Chromium for the browser tests.
+  packages+=(emscripten nodejs npm chromium dpkg-dev xz-utils tcl ca-certificates)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

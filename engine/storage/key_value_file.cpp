@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/data_dir.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/storage/damaged_file.h"
@@ -389,6 +390,7 @@ void KeyValueFile::Commit(std::string_view what, std::string_view key, Write wri
         Log::Error("could not {} '{}' in {}: {}; the change is kept in memory for this run only",
                    what, key, path_.string(), s.message);
     }
+    DataFilesWritten();
 }
 
 const StoredValue* KeyValueFile::Find(std::string_view key) const {
@@ -438,6 +440,7 @@ void KeyValueFile::RemoveFile() {
                        ec.message());
     }
     openOnNextWrite_ = true;
+    DataFilesWritten();
 }
 
 }  // namespace engine

@@ -1,0 +1,66 @@
+#include "engine/core/main_loop.h"
+
+#include <utility>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+std::function<std::string()>& Provider() {
+    static std::function<std::string()> provider;
+    return provider;
+}
+
+#ifdef __EMSCRIPTEN__
+std::function<bool()>& LoopFrame() {
+    static std::function<bool()> frame;
+    return frame;
+}
+
+void BrowserFrame() {
+    if (!LoopFrame()()) {
+        emscripten_cancel_main_loop();
+        LoopFrame() = nullptr;
+    }
+}
+#endif
+
+}  // namespace
+
+void RunMainLoop(std::function<bool()> frame) {
+#ifdef __EMSCRIPTEN__
+    LoopFrame() = std::move(frame);
+    // 0 fps: follow the page's animation frames; true: leave the caller here.
+    emscripten_set_main_loop(BrowserFrame, 0, true);
+#else
+    while (frame()) {
+    }
+#endif
+}
+
+bool RunningInBrowser() {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
+    return false;
+#endif
+}
+
+void SetPageStateProvider(std::function<std::string()> provider) { Provider() = std::move(provider); }
+
+std::string PageState() { return Provider() ? Provider()() : std::string("{}"); }
+
+}  // namespace engine
+
+#ifdef __EMSCRIPTEN__
+// The page's test hook: Module.ccall('tr_page_state', 'string').
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tr_page_state() {
+    static std::string text;
+    text = engine::PageState();
+    return text.c_str();
+}
+#endif

@@ -1,0 +1,201 @@
+// Plays the browser build in Debian's headless Chromium, as a player would,
+// and checks that the WebAssembly simulator rides exactly like the native one.
+//   node tests/web/run.mjs [BUILD_WEB_DIR] [--native PATH_TO_NATIVE_TUMBLEROLL]
+// Exits 1 when a check fails. The page's own test hook (tr_page_state) reports
+// the scene, the rider's place and the frame count; pixels are read only to
+// see that the picture is not blank.
+import { execFile } from 'node:child_process';
+import { existsSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { cpus, tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { promisify } from 'node:util';
+import puppeteer from 'puppeteer-core';
+
+import { startServer } from '../../tools/web-serve.mjs';
+
+const run = promisify(execFile);
+const args = process.argv.slice(2);
+const nativeAt = args.indexOf('--native');
+const native = nativeAt >= 0 ? resolve(args.splice(nativeAt, 2)[1]) : null;
+const buildDir = resolve(args[0] ?? 'build-web');
+const repo = resolve(new URL('../..', import.meta.url).pathname);
+
+let failures = 0;
+const check = (ok, what, detail = '') => {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ` (${detail})` : ''}`);
+  if (!ok) failures++;
+};
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH ?? '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+      const path = join(dir, name);
+      if (existsSync(path)) return path;
+    }
+  }
+  throw new Error('no chromium on PATH (set CHROMIUM to the browser)');
+}
+
+async function launch(profile) {
+  const flags = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                 '--no-first-run', '--disable-quic', '--window-size=540,960', `--user-data-dir=${profile}`];
+  return puppeteer.launch({ executablePath: findChromium(), headless: false, args: flags,
+                            defaultViewport: { width: 540, height: 960, hasTouch: true, isMobile: true } });
+}
+
+const state = (page) => page.evaluate(() => {
+  try { return JSON.parse(Module.ccall('tr_page_state', 'string')); } catch { return null; }
+});
+
+async function waitFor(page, what, test, seconds) {
+  const end = Date.now() + seconds * 1000;
+  let last = null;
+  while (Date.now() < end) {
+    last = await state(page);
+    if (last && test(last)) return last;
+    await new Promise((ok) => setTimeout(ok, 100));
+  }
+  check(false, what, `last state ${JSON.stringify(last)}`);
+  return null;
+}
+
+async function open(browser, url) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  const loaded = Date.now();
+  await page.goto(url, { waitUntil: 'load' });
+  const first = await waitFor(page, 'the game draws its first frame', (s) => s.frames > 0, 30);
+  return { page, errors, firstFrameMs: first ? Date.now() - loaded : null };
+}
+
+async function playerChecks(base) {
+  const profile = mkdtempSync(join(tmpdir(), 'tumbleroll-web-'));
+  let browser = await launch(profile);
+  try {
+    const { page, errors, firstFrameMs } = await open(browser, base);
+    console.log(`     first frame ${firstFrameMs} ms after the page load`);
+    const boot = await state(page);
+    check(boot && boot.scene_index === 0, 'the page starts at the boot screen', JSON.stringify(boot));
+    const level = await waitFor(page, 'the boot screen fills and loads the first level',
+                                (s) => s.scene_index >= 13 && s.page === 'start', 20);
+    if (level) check(level.level_displayer === 1, 'a fresh profile starts at level 1', JSON.stringify(level));
+
+    // A tap on the start page starts the ride.
+    await page.touchscreen.tap(270, 600);
+    const riding = await waitFor(page, 'a tap on the start page starts the ride', (s) => s.riding, 5);
+    if (riding) check(true, 'a tap on the start page starts the ride');
+
+    // One finger dragged to the left steers the rider left.
+    const before = (await state(page)).rider_x;
+    const cdp = await page.createCDPSession();
+    const touch = (type, x) => cdp.send('Input.dispatchTouchEvent',
+      { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y: 700 }] });
+    await touch('touchStart', 270);
+    for (let x = 270; x >= 40; x -= 10) { await touch('touchMove', x); await new Promise((ok) => setTimeout(ok, 16)); }
+    await new Promise((ok) => setTimeout(ok, 700));
+    const left = (await state(page)).rider_x;
+    await touch('touchEnd', 40);
+    check(left < before - 0.5, 'a drag to the left moves the rider left', `x ${before} -> ${left}`);
+
+    // The ride's picture is not blank and the rider is in it.
+    const shot = await page.screenshot({ encoding: 'binary' });
+    writeFileSync(join(buildDir, 'browser-ride.png'), shot);
+    const picture = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      const probe = document.createElement('canvas');
+      probe.width = 54; probe.height = 96;
+      const g = probe.getContext('2d');
+      g.drawImage(c, 0, 0, 54, 96);
+      const data = g.getImageData(0, 0, 54, 96).data;
+      const colours = new Set();
+      for (let i = 0; i < data.length; i += 4) colours.add((data[i] >> 4) << 8 | (data[i + 1] >> 4) << 4 | data[i + 2] >> 4);
+      return colours.size;
+    });
+    const seen = await state(page);
+    check(picture > 20, 'the ride is drawn (not a blank picture)', `${picture} colours`);
+    check(seen.rider_on_screen, 'the rider is in the picture', JSON.stringify(seen.rider_screen));
+
+    // The page's own frame counter while riding.
+    const f0 = await state(page); const t0 = Date.now();
+    await new Promise((ok) => setTimeout(ok, 3000));
+    const f1 = await state(page);
+    console.log(`     ${((f1.frames - f0.frames) * 1000 / (Date.now() - t0)).toFixed(1)} fps riding at 540x960 with shadows`);
+    check(errors.length === 0, 'the page raised no script error', errors.join('; '));
+    await page.close();
+
+    // The autopilot (a page flag) wins the level; the win is saved.
+    const auto = await open(browser, `${base}?autopilot`);
+    const won = await waitFor(auto.page, 'the autopilot wins the level', (s) => s.outcome === 'win' || s.level_displayer > 1, 120);
+    if (won) check(true, 'the autopilot wins the level');
+    const after = await waitFor(auto.page, 'the win is paid and the next level loads',
+                                (s) => s.level_displayer === 2 && s.page === 'start', 40);
+    await auto.page.close();
+    await browser.close();
+
+    // Same profile, new browser: progress is still there.
+    browser = await launch(profile);
+    const again = await open(browser, base);
+    const resumed = await waitFor(again.page, 'progress survives closing the browser',
+                                  (s) => s.scene_index >= 13 && s.page === 'start', 20);
+    if (resumed && after)
+      check(resumed.level_displayer === 2 && resumed.money === after.money,
+            'the level and the coins are kept across a restart', `${JSON.stringify(after)} -> ${JSON.stringify(resumed)}`);
+    await browser.close();
+
+    // A fresh profile starts over.
+    const freshProfile = mkdtempSync(join(tmpdir(), 'tumbleroll-web-'));
+    browser = await launch(freshProfile);
+    const fresh = await open(browser, base);
+    const first = await waitFor(fresh.page, 'a fresh profile boots', (s) => s.scene_index >= 13 && s.page === 'start', 20);
+    if (first) check(first.level_displayer === 1, 'a fresh profile has no progress', JSON.stringify(first));
+    await browser.close();
+    rmSync(freshProfile, { recursive: true, force: true });
+  } finally {
+    await browser.close().catch(() => {});
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+// The simulator compiled to WebAssembly rides every level exactly as the
+// native one does.
+async function determinism() {
+  if (!native) { console.log('skip determinism: no --native tumbleroll given'); return; }
+  const levels = readdirSync(join(repo, 'levels')).filter((f) => f.endsWith('.toml') && f !== 'build.toml');
+  const jobs = [];
+  for (const level of levels) for (let seed = 1; seed <= 10; seed++) jobs.push({ level, seed });
+  const differing = [];
+  const workers = Math.max(1, cpus().length);
+  let next = 0;
+  const node = process.execPath;
+  const worker = async () => {
+    while (next < jobs.length) {
+      const { level, seed } = jobs[next++];
+      const path = join(repo, 'levels', level);
+      const common = ['sim', path, '--autopilot', '--seed', String(seed), '--json'];
+      const [a, b] = await Promise.all([
+        run(native, common, { maxBuffer: 1 << 26 }),
+        run(node, ['--no-experimental-fetch', join(buildDir, 'tumbleroll_node.js'), ...common], { maxBuffer: 1 << 26 }),
+      ]);
+      if (a.stdout !== b.stdout) differing.push(`${level} seed ${seed}`);
+    }
+  };
+  await Promise.all(Array.from({ length: workers }, worker));
+  check(differing.length === 0, `the WebAssembly simulator rides ${jobs.length} runs exactly like the native one`,
+        differing.join(', '));
+}
+
+const server = await startServer(buildDir, 0, '127.0.0.1');
+const base = `http://127.0.0.1:${server.address().port}/`;
+try {
+  await playerChecks(base);
+  await determinism();
+} catch (e) {
+  check(false, 'the browser tests ran to the end', e.stack ?? String(e));
+} finally {
+  server.close();
+}
+console.log(failures ? `${failures} browser check(s) failed` : 'all browser checks passed');
+process.exit(failures ? 1 : 0);
