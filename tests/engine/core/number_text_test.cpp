@@ -20,7 +20,9 @@ TEST(NumberText, PrintsTheShortestTextThatReadsBack) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(engine::NumberText(c.value), c.text);
-        if (std::isfinite(c.value)) EXPECT_EQ(engine::ParseDouble(c.text), c.value) << c.text;
+        if (std::isfinite(c.value)) {
+            EXPECT_EQ(engine::ParseDouble(c.text), c.value) << c.text;
+        }
     }
     EXPECT_EQ(engine::NumberText(0.1f), "0.1");
     EXPECT_EQ(engine::NumberText(16777216.0f), "16777216");
