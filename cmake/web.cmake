@@ -35,6 +35,10 @@ tr_web_library(SQLite::SQLite3)
 target_include_directories(SQLite::SQLite3 SYSTEM INTERFACE "${TR_WEB_DEPS}/include")
 target_link_libraries(SQLite::SQLite3 INTERFACE "${TR_WEB_DEPS}/lib/libsqlite3.a")
 
+# Emscripten's OpenAL plays through the page's Web Audio.
+tr_web_library(OpenAL::OpenAL)
+target_link_options(OpenAL::OpenAL INTERFACE -lopenal)
+
 tr_web_library(SDL2::SDL2)
 target_include_directories(SDL2::SDL2 SYSTEM INTERFACE "${TR_WEB_DEPS}/include/SDL2")
 target_link_libraries(SDL2::SDL2 INTERFACE "${TR_WEB_DEPS}/lib/libSDL2.a")

@@ -1,7 +1,7 @@
 # The browser build's programs: the game as a page (index.html, .js, .wasm and
 # the levels and assets packed into index.data), and the same program for node,
 # where `sim` reads and writes the real file system.
-set(web_common_link -sALLOW_MEMORY_GROWTH=1 -lopenal)
+set(web_common_link -sALLOW_MEMORY_GROWTH=1)
 
 set_target_properties(tumbleroll PROPERTIES OUTPUT_NAME index SUFFIX .html)
 target_link_options(tumbleroll PRIVATE ${web_common_link} -sENVIRONMENT=web -sMINIFY_HTML=0 -lidbfs.js
