@@ -29,7 +29,6 @@
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/render/render.h"
-#include "screens/level_keys.h"
 
 namespace {
 
@@ -201,8 +200,8 @@ int RunScreenshot(const Args& a, const content::LevelData& level, int width, int
     return 0;
 }
 
-// Plays the level in a window (or headless): a click or Space starts, C and S
-// answer a revive offer, R reloads.
+// Plays the level in a window (or headless): the level's screens take the
+// clicks (Space presses "Tap to ride"), R reloads.
 int RunGame(const Args& a, const content::LevelData& level, int width, int height) {
     engine::WorldOptions options;
     options.seed = a.seed;
@@ -211,10 +210,7 @@ int RunGame(const Args& a, const content::LevelData& level, int width, int heigh
     world.input().screenWidth = width;
     world.input().screenHeight = height;
     std::vector<engine::SceneDefinition> table = content::SceneTable();
-    table.push_back({"Level", [&level](engine::World& w) {
-                         content::BuildLevelScene(w, level);
-                         w.CreateObject("LevelKeys").AddComponent<LevelKeys>();
-                     }});
+    table.push_back({"Level", [&level](engine::World& w) { content::BuildLevelScene(w, level); }});
     world.SetBuildTable(table);
     world.StartScene(0);
     world.LoadScene(1);
@@ -247,8 +243,8 @@ int RunGame(const Args& a, const content::LevelData& level, int width, int heigh
         }
         ~Sound() { engine::AudioDevice::Close(); }
     } sound(!a.noSound);
-    engine::Log::Info("{}: click or Space to start, steer with the mouse or arrow keys, F flips; "
-                      "C/S answer a revive offer, R restarts", level.name);
+    engine::Log::Info("{}: tap (or Space) to ride, steer with the mouse or arrow keys, F flips, R restarts",
+                      level.name);
     auto last = std::chrono::steady_clock::now();
     long long frame = 0;
     while (!gQuit && !renderer.window()->ShouldQuit() && (a.frames < 0 || frame < a.frames)) {

@@ -6,6 +6,7 @@
 #include "content/level_cameras.h"
 #include "content/level_items.h"
 #include "content/level_sounds.h"
+#include "content/level_pages.h"
 #include "content/scene_parts.h"
 #include "core/events_controller.h"
 #include "core/game_manager.h"
@@ -30,7 +31,7 @@ void BuildLevelScene(engine::World& world, const LevelData& level) {
         game.audioSource = state.AddComponent<engine::AudioSource>();  // the coin pickups
     }
     SavePointsController& savePoints = world.CreateObject("SavePointsController").AddComponent<SavePointsController>();
-    world.CreateObject("UIController").AddComponent<UIController>();
+    UIController& ui = world.CreateObject("UIController").AddComponent<UIController>();
 
     engine::PhysicsWorld& physics = world.Subsystem<engine::PhysicsWorld>();
     layers::SetUpCollisionTable(physics);
@@ -75,6 +76,9 @@ void BuildLevelScene(engine::World& world, const LevelData& level) {
     LevelBuild build{world, level, course, slick, savePoints};
     for (const ItemKind& k : ItemKinds())
         if (k.build) k.build(build);
+
+    // The screens over it all, and the click of every button.
+    BuildLevelPages(world, level, ui);
     BuildButtonClicks(world);
 }
 

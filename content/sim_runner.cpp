@@ -200,7 +200,11 @@ bool SimSession::Step() {
         const ScriptAction& a = s.actions[s.next++];
         switch (a.kind) {
             case ScriptAction::Kind::Start:
-                if (EventsController* hub = EventsController::Instance.get()) hub->OnStartGame.Raise();
+                // As the start page's button does; a level without screens starts through its hub.
+                if (UIController* screens = UIController::Instance.get())
+                    screens->OnPressStartGame();
+                else if (EventsController* hub = EventsController::Instance.get())
+                    hub->OnStartGame.Raise();
                 break;
             case ScriptAction::Kind::Pointer: s.share = a.share; break;
             case ScriptAction::Kind::Key: s.input->Press(a.key); break;

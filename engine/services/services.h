@@ -1,5 +1,6 @@
 // Engine services: remote configuration, the two analytics services with
-// their outbox, the in-app review service and opening links.
+// their outbox, the in-app review service, opening links and device
+// vibration.
 #pragma once
 
 #include "engine/services/analytics.h"
@@ -7,3 +8,4 @@
 #include "engine/services/remote_config.h"
 #include "engine/services/review.h"
 #include "engine/services/url_opener.h"
+#include "engine/services/vibration.h"

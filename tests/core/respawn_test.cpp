@@ -1,6 +1,7 @@
 // The revive: continue puts the rider back at the last save point.
 #include <gtest/gtest.h>
 
+#include "engine/storage/storage.h"
 #include "support/level_fixture.h"
 
 using test::LevelFixture;
@@ -84,6 +85,7 @@ TEST(Respawn, ContinuePutsRiderVehicleAndBonesBackInRidingOrder) {
 
 TEST(Respawn, TheThirdFallAfterTwoRespawnsLosesTheLevel) {
     LevelFixture f(TwoSavePoints(content::Vehicle::SkateBoard));
+    engine::Settings().SetInt("Money", 1000);  // both revives affordable
     f.Start();
     for (int revive = 0; revive < 2; ++revive) {
         ASSERT_TRUE(f.RunUntil([&] { return UIController::Instance->isRevivePageAlreadyBeingDisplayed; }, 20))

@@ -1,0 +1,7 @@
+#include "screens/level_restart.h"
+
+void LevelRestart::Frame() {
+    if (engine::Input::KeyDown(engine::Key::R)) OnPressRestartLevel();
+}
+
+void LevelRestart::OnPressRestartLevel() { world().LoadScene(world().ActiveSceneName()); }
