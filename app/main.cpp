@@ -95,6 +95,7 @@ struct Args {
     double at = 0;
     std::string input;
     bool autopilot = false;
+    std::vector<std::string> remote;
 };
 
 struct SimArgs {
@@ -119,6 +120,18 @@ bool ReadScript(const std::string& path, content::SimOptions& options) {
     return true;
 }
 
+bool ReadRemote(const std::vector<std::string>& settings, content::SimOptions& options) {
+    for (const std::string& kv : settings) {
+        auto eq = kv.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            std::cerr << "--remote " << kv << ": write KEY=VALUE, for example is_speed_boosts_enabled=true\n";
+            return false;
+        }
+        options.remote.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+    }
+    return true;
+}
+
 int RunSimCommand(const SimArgs& a) {
     std::optional<content::LevelData> level = LoadOrReport(a.level);
     if (!level) return 2;
@@ -127,14 +140,7 @@ int RunSimCommand(const SimArgs& a) {
     options.autopilot = a.autopilot;
     options.maxSeconds = a.maxSeconds;
     if (!ReadScript(a.input, options)) return 2;
-    for (const std::string& kv : a.remote) {
-        auto eq = kv.find('=');
-        if (eq == std::string::npos || eq == 0) {
-            std::cerr << "--remote " << kv << ": write KEY=VALUE, for example is_speed_boosts_enabled=true\n";
-            return 2;
-        }
-        options.remote.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
-    }
+    if (!ReadRemote(a.remote, options)) return 2;
     std::optional<RunDirectory> scratch;
     engine::WorldOptions world;
     world.seed = a.seed;
@@ -162,7 +168,7 @@ int RunScreenshot(const Args& a, const content::LevelData& level, int width, int
     options.seed = a.seed;
     options.autopilot = a.autopilot;
     options.maxSeconds = a.at + 1;
-    if (!ReadScript(a.input, options)) return 2;
+    if (!ReadScript(a.input, options) || !ReadRemote(a.remote, options)) return 2;
     RunDirectory scratch;
     engine::WorldOptions wo;
     wo.seed = a.seed;
@@ -278,6 +284,7 @@ int main(int argc, char** argv) {
     app.add_option("--at", a.at, "Seconds of game time into the ride for --screenshot");
     app.add_option("--input", a.input, "Input script for --screenshot (see `sim`)");
     app.add_flag("--autopilot", a.autopilot, "Let the autopilot ride, for --screenshot");
+    app.add_option("--remote", a.remote, "Remote setting for --screenshot, KEY=VALUE (repeatable)");
 
     SimArgs sim;
     CLI::App* simCommand = app.add_subcommand("sim", "Ride a level headless and print what happened");

@@ -67,6 +67,14 @@ struct Cube : Box {
     float multiplier = 1;  // the label shown on it
 };
 
+// A course coin (or a row of them, made by the reader from count and spacing).
+struct CoinData {
+    float z = 0, x = 0;  // world units
+    float lift = 1;      // height of its centre above the surface, world units
+    int value = 1;       // coins added when collected
+    float spin = 180;    // degrees per second
+};
+
 struct Rider {
     Vehicle vehicle = Vehicle::SkateBoard;
     float startZ = 3;
@@ -122,6 +130,7 @@ struct LevelData {
     Finish finish;
     std::vector<Pane> panes;
     std::vector<Cube> cubes;
+    std::vector<CoinData> coins;
     // Every other kind's entries by table name, each a std::vector of the
     // kind's own type (see PlacedItems in content/level_items.h).
     std::map<std::string, std::any> items;

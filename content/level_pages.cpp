@@ -300,10 +300,10 @@ engine::UiElement* BuildWinPage(engine::World& w, UIController& ui, LevelPages& 
     auto& clicker = fill.object().AddComponent<UIButtonAutoClicker>();
     clicker.fillableImage = fill;
     kit::Label(w, &next.transform(), "NextLabel", "NEXT", 50, pal::kWhite, UiAnchor::Top, {0, -12}, {340, 60}, true);
-    kit::Label(w, &next.transform(), "NextCaption", "LEVEL", 28, {1, 1, 1, 0.9f}, UiAnchor::Bottom, {-32, 16},
+    kit::Label(w, &next.transform(), "NextCaption", "LEVEL", 28, {1, 1, 1, 0.9f}, UiAnchor::Bottom, {-64, 16},
                {120, 36}, true, engine::UiTextAlign::Right);
     engine::UiText& nextNumber = kit::Label(w, &next.transform(), "NextLevelNumber", "2", 28, {1, 1, 1, 0.9f},
-                                            UiAnchor::Bottom, {40, 16}, {120, 36}, true, engine::UiTextAlign::Left);
+                                            UiAnchor::Bottom, {64, 16}, {120, 36}, true, engine::UiTextAlign::Left);
     ui.NextLevelDisplayer = nextNumber;
     next.SetOnPress(&ui, &UIController::OnPressGoNextLevelButton);
     out.nextLevelButton = next;

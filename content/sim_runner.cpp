@@ -239,7 +239,9 @@ bool SimSession::Step() {
             ui->OnPressContiniue();
         }
     }
-    if ((GameManager::Instance && GameManager::Instance->isGameEnd) || s.skipped) {
+    // The level ends with the win or lose event, or when the revive offer is
+    // skipped or its countdown runs out.
+    if ((GameManager::Instance && GameManager::Instance->isGameEnd) || s.skipped || (ui && ui->isGameOver)) {
         s.ended = true;
         return false;
     }
@@ -261,7 +263,7 @@ SimResult SimSession::Result() const {
     UIController* ui = UIController::Instance.get();
     if (Count(s.events, "OnWinGame") > 0)
         result.outcome = "win";
-    else if (Count(s.events, "OnLooseGame") > 0 || s.skipped)
+    else if (Count(s.events, "OnLooseGame") > 0 || s.skipped || (ui && ui->isGameOver))
         result.outcome = "lose";
     else if (ui && ui->isRevivePageAlreadyBeingDisplayed && !ui->isGameOver)
         result.outcome = "revive_offered";
