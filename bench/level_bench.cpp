@@ -11,6 +11,10 @@
 //    its times_real_time counter is game seconds per wall-clock second.
 //    Goal: at least 200 on one core.
 //  - BM_RenderLevelFrame: a frame of the level drawn offscreen.
+//  - BM_HeadlessRidingFrame: one headless frame (1/60 s) of a level being
+//    ridden, 4 s in: /0 with the level's screens switched off (every screen
+//    object inactive, their state machines off), /1 as the game runs, /2 with
+//    the course coins switched on too. Goal: the screens add under 0.2 ms.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -23,7 +27,10 @@
 #include "content/sim_runner.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_scene.h"
+#include "engine/anim/anim.h"
 #include "engine/render/render.h"
+#include "engine/ui/ui.h"
+#include "screens/ui_controller.h"
 #include "track/breakable_window.h"
 
 namespace {
@@ -38,6 +45,7 @@ content::LevelData BenchLevel() {
         p.multiplier = 8;
         level.panes.push_back(p);
     }
+    for (float z = 10; z < 150; z += 6) level.coins.push_back({z, z < 80 ? 2.0f : -2.0f, 1, 1, 180});
     return level;
 }
 
@@ -47,15 +55,16 @@ struct Ride {
     std::unique_ptr<content::SimSession> session;
     content::LevelData level = BenchLevel();
 
-    Ride() {
+    explicit Ride(std::vector<std::pair<std::string, std::string>> remote = {}, float frameTime = 0.02f) {
         dir = std::filesystem::temp_directory_path() / ("tumbleroll-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         engine::WorldOptions o;
         o.dataDir = dir;
-        o.frameTime = 0.02f;  // one fixed step per frame
+        o.frameTime = frameTime;  // 0.02: one fixed step per frame
         world = std::make_unique<engine::World>(o);
         content::SimOptions options;
         options.autopilot = true;
+        options.remote = std::move(remote);
         session = std::make_unique<content::SimSession>(*world, level, options);
         session->Start();
     }
@@ -105,6 +114,24 @@ void BM_SimWholeLevel(benchmark::State& state) {
     state.counters["times_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
 }
 
+void BM_HeadlessRidingFrame(benchmark::State& state) {
+    const int mode = static_cast<int>(state.range(0));
+    std::vector<std::pair<std::string, std::string>> remote;
+    if (mode == 2) remote.emplace_back("is_coin_collection_enabled", "true");
+    Ride ride(remote, 1.0f / 60.0f);
+    while (ride.session->seconds() < 4 && ride.session->Step()) {
+    }
+    if (mode == 0) {
+        for (const auto& o : ride.world->ActiveScene().objects()) {
+            if (o->transform().parent()) continue;
+            if (o->GetComponent<engine::UiElement>()) o->SetActive(false);
+        }
+        if (UIController* screens = UIController::Instance.get())
+            if (screens->animator) screens->animator->SetEnabled(false);
+    }
+    for (auto _ : state) ride.session->Step();
+}
+
 // A frame of the level at 6 s into an autopilot ride, drawn offscreen with
 // Mesa's software rasteriser and waited for (glFinish), so the time is honest.
 // Goal at 540x960 with shadows: 90 fps (60 with LP_NUM_THREADS=2).
@@ -149,6 +176,7 @@ BENCHMARK(BM_RenderLevelFrame)
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond);
 // 100 steps from the same moment (the flight lasts about 150), five fresh rides.
+BENCHMARK(BM_HeadlessRidingFrame)->Arg(0)->Arg(1)->Arg(2)->Iterations(60)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LevelFixedStep)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareBulletStep)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SimWholeLevel)->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -71,14 +71,26 @@ AnimationCurve Keys(std::initializer_list<std::pair<float, float>> keys) {
     return AnimationCurve(std::move(out));
 }
 
+// The buttons of a page take presses when the animated value is above one
+// half: a page on its way out takes none, so a second tap while it fades
+// cannot press the same button twice (pay a revive twice, start twice).
+FloatTarget ButtonsOf(engine::UiElement& page) {
+    std::vector<engine::Ref<engine::UiButton>> buttons;
+    for (engine::UiButton* b : page.object().GetComponentsInChildren<engine::UiButton>(true)) buttons.emplace_back(b);
+    return FloatProperty::Make(page, [buttons](float v) {
+        for (const engine::Ref<engine::UiButton>& b : buttons)
+            if (b) b->interactable = v > 0.5f;
+    });
+}
+
 // A page the screens' state machine shows and hides: its root fades and
 // switches on and off; its pop element (the panel) grows in with an overshoot.
 struct AnimatedPage {
-    FloatTarget alpha, active, popScale;
+    FloatTarget alpha, active, popScale, buttons;
 };
 
 AnimatedPage Animate(engine::UiElement& root, engine::UiElement* pop) {
-    return {AlphaOf(root), ActiveOf(root), pop ? ScaleOf(*pop) : nullptr};
+    return {AlphaOf(root), ActiveOf(root), pop ? ScaleOf(*pop) : nullptr, ButtonsOf(root)};
 }
 
 constexpr float kFadeIn = 0.25f;    // seconds
@@ -86,6 +98,7 @@ constexpr float kFadeOut = 0.15f;   // seconds
 constexpr float kPageChange = 0.35f;  // seconds: the length of a page change
 
 void AddPageTracks(CurveClip& clip, const AnimatedPage& page, bool from, bool to) {
+    clip.Value(page.buttons, Constant(to ? 1.0f : 0.0f));
     if (from == to) {
         clip.Value(page.alpha, Constant(to ? 1.0f : 0.0f)).Value(page.active, Constant(to ? 1.0f : 0.0f));
         if (page.popScale) clip.Value(page.popScale, Constant(1));

@@ -61,6 +61,27 @@ TEST(LevelScreens, TheStartPageShowsAndATapOutsideTheOtherButtonsStartsTheRide) 
     }
 }
 
+TEST(LevelScreens, ASecondTapWhileThePageFadesOutPressesNothing) {
+    LevelFixture f(test::PlainSlope());
+    SetMoney(100);
+    Screens().ShowRevivePage();
+    f.Run(0.5f);
+    // Two quick taps on REVIVE: one revive, paid once.
+    engine::UiButton& button = *Screens().RevivePriceDispalyerText->object().GetComponentInParent<engine::UiButton>();
+    engine::Vec2 at = button.ScreenRect().Centre();
+    auto script = std::make_unique<engine::ScriptedInput>();
+    long long now = f.world->frameCount();
+    script->AtFrame(now + 1, engine::ScriptedInput::MovePointer(at))
+        .AtFrame(now + 1, engine::ScriptedInput::PressPointer())
+        .AtFrame(now + 2, engine::ScriptedInput::ReleasePointer())
+        .AtFrame(now + 4, engine::ScriptedInput::PressPointer())
+        .AtFrame(now + 5, engine::ScriptedInput::ReleasePointer());
+    f.world->SetInputSource(std::move(script));
+    f.Run(0.5f);
+    EXPECT_EQ(Money(), 80);
+    EXPECT_EQ(Page(), "FromRevivePageToLevelScene");
+}
+
 TEST(LevelScreens, TheReviveCostsTwentyTimesTheRespawnsPlusOneAndEqualMoneyIsEnough) {
     struct Case {
         int respawns;
