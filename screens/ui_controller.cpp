@@ -9,7 +9,9 @@
 #include "economy/coin_arithmetic.h"
 #include "economy/money_controller.h"
 #include "economy/progress_keys.h"
+#include "engine/services/services.h"
 #include "engine/storage/storage.h"
+#include "services/remote_config_initializer.h"
 
 namespace {
 
@@ -22,17 +24,18 @@ const std::string& SceneName() { return engine::World::Current().ActiveSceneName
 // The analytics sends. The first service takes design and progression
 // events; the second takes named events with one integer parameter and is
 // used only while the remote configuration is initialised.
-enum class Progress { Start, Complete, Fail };
+using Progress = engine::ProgressionStatus;
 
-void DesignEvent(const std::string& name) { engine::Log::Info("analytics: design {}", name); }
+void DesignEvent(const std::string& name) { engine::DesignAnalytics::Current().NewDesignEvent(name); }
 
 void ProgressionEvent(Progress status, const std::string& name) {
-    const char* word = status == Progress::Start ? "start" : status == Progress::Complete ? "complete" : "fail";
-    engine::Log::Info("analytics: progression {} {}", word, name);
+    engine::DesignAnalytics::Current().NewProgressionEvent(status, name);
 }
 
 void NamedEvent(const std::string& name, const std::string& parameter, int value) {
-    engine::Log::Info("analytics: event {} {}={}", name, parameter, value);
+    RemoteConfigInitializer* remote = RemoteConfigInitializer::instance.get();
+    if (!remote || !remote->isRemoteConfigInitialized) return;
+    engine::EventAnalytics::Current().LogEvent(name, parameter, value);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <limits>
 
 #include "economy/money_controller.h"
+#include "engine/services/services.h"
 #include "engine/storage/storage.h"
+#include "services/remote_config_initializer.h"
 #include "screens/ui_button_auto_clicker.h"
 #include "support/level_fixture.h"
 
@@ -312,4 +314,86 @@ TEST(LevelScreens, TheAutoAdvanceFillsAndPressesNextOnlyWhenSwitchedOn) {
         f.Run(on ? 0.5f : 30.0f);
         EXPECT_EQ(engine::Settings().GetInt("level"), on ? 15 : 14);
     }
+}
+
+namespace {
+
+struct Sent {
+    std::string kind, status, name, parameter;
+    int value;
+    bool operator==(const Sent&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Sent& s) {
+    return out << s.kind << " " << s.status << " " << s.name << " " << s.parameter << "=" << s.value;
+}
+
+// What the analytics services were sent since `from`.
+std::vector<Sent> SentSince(std::size_t from) {
+    std::vector<Sent> out;
+    const auto& all = engine::AnalyticsOutbox::Current().Recorded();
+    for (std::size_t i = from; i < all.size(); ++i)
+        out.push_back({all[i].kind, all[i].status, all[i].name, all[i].parameter, all[i].value.value_or(-1)});
+    return out;
+}
+
+// A level whose remote configuration is (or is not) initialised.
+std::unique_ptr<LevelFixture> Online(bool initialised) {
+    auto f = std::make_unique<LevelFixture>(test::PlainSlope(), 7, [](RemoteConfigsManager& r) {
+        r.object().AddComponent<RemoteConfigInitializer>();
+    });
+    RemoteConfigInitializer::instance->isRemoteConfigInitialized = initialised;
+    engine::EventAnalytics::Current().SetAnalyticsCollectionEnabled(true);
+    engine::Settings().SetInt("levelDisplayer", 7);
+    return f;
+}
+
+}  // namespace
+
+TEST(LevelAnalytics, LosingLevelSevenSendsFailThenFailedThenTheNamedEventWhenOnline) {
+    for (bool online : {true, false}) {
+        SCOPED_TRACE(online ? "online" : "offline");
+        auto f = Online(online);
+        std::size_t from = engine::AnalyticsOutbox::Current().Recorded().size();
+        f->hub().OnLooseGame.Raise();
+        f->hub().OnLooseGame.Raise();  // a second lose sends nothing
+        std::vector<Sent> want = {{"progression", "fail", "Level_7", "", -1}, {"design", "", "Level_Failed:7", "", -1}};
+        if (online) want.push_back({"event", "", "Level Progression", "Level Failed", 7});
+        EXPECT_EQ(SentSince(from), want);
+    }
+}
+
+TEST(LevelAnalytics, ASkippedReviveSendsTheFirstServiceOnlyWithTheLevelNumberEvenInAMysteryLevel) {
+    for (bool mystery : {false, true}) {
+        auto f = Online(true);
+        GameManager::Instance->isMysteryLevel = mystery;
+        Screens().ShowRevivePage();
+        std::size_t from = engine::AnalyticsOutbox::Current().Recorded().size();
+        Screens().OnPressSkipRevive();
+        EXPECT_EQ(SentSince(from), (std::vector<Sent>{{"progression", "fail", "Level_7", "", -1},
+                                                      {"design", "", "Level_Failed:7", "", -1}}));
+    }
+}
+
+TEST(LevelAnalytics, AWholeLevelFromLoadToWin) {
+    auto f = Online(true);
+    f->world->LoadScene("Level");  // loads again, with level 7 stored
+    f->world->Frame();
+    f->world->Frame();
+    std::size_t from = 0;
+    const auto& all = engine::AnalyticsOutbox::Current().Recorded();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i].name == "Level_Loaded:7") from = i;
+    Screens().OnPressStartGame();
+    f->hub().OnWinGame.Raise();
+    f->Run(3.1f);
+    Screens().OnPressShopButton();
+    EXPECT_EQ(SentSince(from), (std::vector<Sent>{{"design", "", "Level_Loaded:7", "", -1},
+                                                  {"event", "", "Level Progression", "Level Start", 7},
+                                                  {"progression", "start", "Level_7", "", -1},
+                                                  {"design", "", "Level_Start:7", "", -1},
+                                                  {"progression", "complete", "Level_7", "", -1},
+                                                  {"design", "", "Level_Finish:7", "", -1},
+                                                  {"event", "", "Level Progression", "Level Finish", 7},
+                                                  {"design", "", "Opened_Shop:7", "", -1}}));
 }
