@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "content/settings_panel.h"
 #include "content/ui_kit.h"
 #include "economy/money_controller.h"
 #include "economy/ui_coin_packs_controller.h"
@@ -487,6 +488,7 @@ LevelPages BuildLevelPages(engine::World& w, const LevelData& level, UIControlle
     BuildMoney(w, counter, *coinIcon, *amount, coinStart);
     BuildCoinPacks(w);
     out.settingsSlot = kit::Page(w, "SettingsSlot");
+    BuildSettingsPanel(w, *out.settingsButton, &out.settingsSlot->transform());
 
     out.startPage = *start.page;
     out.inLevelView = hud;

@@ -22,9 +22,8 @@ struct LevelPages {
     engine::Ref<engine::UiElement> startPage, inLevelView, revivePage, winPage, losePage;
     engine::Ref<engine::UiButton> startButton;     // covers the play area: a tap anywhere else starts
     engine::Ref<engine::UiButton> shopButton, mysteryButton;
-    // The settings button of the start page. It opens nothing here: the
-    // settings panel binds its own handler to it and puts its panel under
-    // settingsSlot, which draws above every page.
+    // The settings button of the start page; the settings panel binds its
+    // handler to it and lies under settingsSlot, which draws above every page.
     engine::Ref<engine::UiButton> settingsButton;
     engine::Ref<engine::UiElement> settingsSlot;
     // Where the level banner of the in-level view goes (top centre).

@@ -11,6 +11,7 @@
 #include "economy/progress_keys.h"
 #include "engine/services/services.h"
 #include "engine/storage/storage.h"
+#include "services/in_app_review_manager.h"
 #include "services/remote_config_initializer.h"
 
 namespace {
@@ -82,7 +83,8 @@ void UIController::UpdateUpgradeButtonValuesUI() {
     int shown = LevelNumber();
     if (currentLevelDisplayer) currentLevelDisplayer->text = std::to_string(shown);
     if (NextLevelDisplayer) NextLevelDisplayer->text = std::to_string(coins::SaturatingAdd(shown, 1));
-    // The review prompt joins here with the review service.
+    if (AsksForReview(shown))
+        if (InAppReviewManager* review = InAppReviewManager::instance.get()) review->ShowInAppReviewPopUp();
 }
 
 bool UIController::IsMysteryLevel() const {

@@ -8,6 +8,8 @@
 #include "economy/money_controller.h"
 #include "engine/services/services.h"
 #include "engine/storage/storage.h"
+#include "services/android_review_manager.h"
+#include "services/in_app_review_manager.h"
 #include "services/remote_config_initializer.h"
 #include "screens/ui_button_auto_clicker.h"
 #include "support/level_fixture.h"
@@ -234,9 +236,25 @@ TEST(LevelScreens, TheEmergencyButtonShowsSixSecondsAfterEveryFallEvenAfterAQuic
     EXPECT_FALSE(button.activeInHierarchy());
 }
 
-TEST(LevelScreens, TheLevelsThatAskForAReview) {
-    for (int level : {3, 12, 22}) EXPECT_TRUE(UIController::AsksForReview(level)) << level;
-    for (int level : {0, 1, 2, 4, 11, 13, 21, 23, 33}) EXPECT_FALSE(UIController::AsksForReview(level)) << level;
+TEST(LevelScreens, LevelsThreeTwelveAndTwentyTwoAskForAReviewWhenTheyLoad) {
+    for (int level : {2, 3, 4, 12, 13, 22, 23}) {
+        SCOPED_TRACE(level);
+        bool asks = level == 3 || level == 12 || level == 22;
+        EXPECT_EQ(UIController::AsksForReview(level), asks);
+        LevelFixture f(test::PlainSlope(), 7, [level](RemoteConfigsManager& r) {
+            r.object().AddComponent<AndroidReviewManager>();
+            r.object().AddComponent<InAppReviewManager>();
+            engine::Settings().SetInt("levelDisplayer", level);
+        });
+        EXPECT_EQ(Screens().currentLevelDisplayer->text, std::to_string(level));
+        EXPECT_EQ(Screens().NextLevelDisplayer->text, std::to_string(level + 1));
+        f.Run(1);
+        EXPECT_EQ(engine::ReviewService::Current().sheet() != nullptr, asks);
+    }
+    // Without a review manager nothing is asked.
+    LevelFixture f(test::PlainSlope(), 7, [](RemoteConfigsManager&) { engine::Settings().SetInt("levelDisplayer", 3); });
+    f.Run(1);
+    EXPECT_EQ(engine::ReviewService::Current().sheet(), nullptr);
 }
 
 // A build table of `count` copies of the level, so that the level sequence
