@@ -9,9 +9,11 @@
 #include "content/settings_panel.h"
 #include "content/ui_kit.h"
 #include "economy/money_controller.h"
+#include "economy/progress_keys.h"
 #include "economy/ui_coin_packs_controller.h"
 #include "economy/ui_coin_packs_holder.h"
 #include "engine/anim/anim.h"
+#include "engine/storage/storage.h"
 #include "screens/button_key.h"
 #include "screens/course_progress_bar.h"
 #include "screens/level_restart.h"
@@ -237,7 +239,10 @@ engine::UiElement& BuildMoneyCounter(engine::World& w, engine::UiElement*& coinI
     pill.pivot = Vec2(0.5f, 0.5f);
     pill.offset = {-24 - 98, -32 - 36};
     coinIcon = &kit::CoinIcon(w, &pill.transform(), UiAnchor::Left, {8, 0}, 60);
-    amount = &kit::Label(w, &pill.transform(), "MoneyAmount", "0", 42, pal::kWhite, UiAnchor::Right, {-18, 0},
+    // The counter starts at the balance, so that a level's first update does
+    // not count up from 0 (a new player, with no balance yet, sees it count).
+    std::string shown = std::to_string(engine::Settings().GetInt(progress_keys::Money, progress_keys::kMoneyAbsent));
+    amount = &kit::Label(w, &pill.transform(), "MoneyAmount", shown, 42, pal::kWhite, UiAnchor::Right, {-18, 0},
                          {116, 60}, true, engine::UiTextAlign::Right);
     return pill;
 }

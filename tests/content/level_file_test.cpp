@@ -85,6 +85,10 @@ TEST(LevelFile, BadFilesNameTheLineAndTheFault) {
         {"[[segment]]\nlength = 10\n[[pane]]\nz = 3\n", 0, "no [finish]"},
         {"[[segment]\nlength = 10\n", 1, ""},  // broken TOML
         {"[[segment]]\n[[obstacle]]\nshape = \"cone\"\n", 3, "shape 'cone'"},
+        {"[[segment]]\n[[coin]]\nz = 5\nvalue = 0\n", 4, "value in [[coin]] #1 is 0"},
+        {"[[segment]]\n[[coin]]\nvalue = 2.5\n", 3, "must be a whole number"},
+        {"[[segment]]\n[[coin]]\ncount = 500\n", 3, "count in [[coin]] #1 is 500"},
+        {"[[segment]]\n[[coin]]\nworth = 5\n", 3, "unknown key 'worth'"},
     };
     for (const Case& c : cases) {
         content::LevelLoad load = ParseLevel(c.text, "bad.toml");
@@ -148,4 +152,19 @@ TEST(Course, TheRibbonSkipsGapsAndFacesUp) {
     }
     EXPECT_TRUE(course.IsGap(23));
     EXPECT_FALSE(course.IsGap(10));
+}
+
+TEST(LevelFile, ACoinRowBecomesOneCoinPerPlace) {
+    content::LevelLoad load = ParseLevel("[[segment]]\n[[coin]]\nz = 10\nx = -2\ncount = 3\nspacing = 2\nvalue = 4\n"
+                                         "[[coin]]\nz = 40\n",
+                                         "coins.toml");
+    ASSERT_TRUE(load.level) << load.error.Describe();
+    const auto& coins = load.level->coins;
+    ASSERT_EQ(coins.size(), 4u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(coins[static_cast<std::size_t>(i)].z, 10.0f + 2.0f * static_cast<float>(i));
+        EXPECT_FLOAT_EQ(coins[static_cast<std::size_t>(i)].x, -2);
+        EXPECT_EQ(coins[static_cast<std::size_t>(i)].value, 4);
+    }
+    EXPECT_EQ(coins[3].value, 1);
 }
