@@ -3,6 +3,7 @@
 // is_coin_collection_enabled is on.
 #include "content/layers.h"
 #include "content/level_items.h"
+#include "content/level_sounds.h"
 #include "content/scene_parts.h"
 #include "economy/coin_controller.h"
 #include "economy/scattered_coins_controller.h"
@@ -46,6 +47,7 @@ void Build(LevelBuild& b) {
     scattered.AddComponent<ScatteredCoinsController>();
     auto gold = Paint({1.0f, 0.78f, 0.12f, 1}, "Coin");
     gold->shininess = 64;
+    engine::ClipRef collect = LoadSound("coin");
     auto face = engine::Mesh::Cylinder(0.55f, 0.12f, 0, 20);  // the flat sides face along x: it spins into view
     for (const CoinData& c : b.level.coins) {
         engine::SceneObject& coin = b.world.CreateObject("Coin", &scattered.transform());
@@ -60,6 +62,7 @@ void Build(LevelBuild& b) {
         controller.OnCollectValue = c.value;
         controller.rotateSpeed = c.spin;
         controller.OnCollectVFX = vfx;
+        controller.OnCollectSFX = collect;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "content/level_sounds.h"
 #include "economy/coin_arithmetic.h"
 #include "economy/coin_controller.h"
 #include "economy/money_controller.h"
@@ -29,6 +30,7 @@ CoinController& AddCoin(LevelFixture& f, int value) {
     coin.AddComponent<engine::SphereCollider>(0.5f).isTrigger = true;
     auto& c = coin.AddComponent<CoinController>();
     c.OnCollectValue = value;
+    c.OnCollectSFX = content::LoadSound("coin");
     return c;
 }
 
@@ -103,9 +105,10 @@ TEST(CourseCoins, ACoinIsCreditedOnceWithABuzzAPackAndItsSoundAndThenGone) {
     EXPECT_EQ(engine::Vibration::Current().requestCount(), 1);
     EXPECT_EQ(engine::Vibration::Current().latest().back(), 7);
     EXPECT_EQ(UICoinPacksHolder::Instance->Packs.size(), idle - 1);
-    EXPECT_EQ(GameManager::Instance->lastAudioClip, coin.OnCollectSFX);
-    EXPECT_GE(GameManager::Instance->lastAudioPitch, 0.95f);
-    EXPECT_LE(GameManager::Instance->lastAudioPitch, 1.05f);
+    engine::AudioSource& sound = *GameManager::Instance->audioSource;
+    EXPECT_EQ(sound.clip, coin.OnCollectSFX);
+    EXPECT_GE(sound.pitch, 0.95f);
+    EXPECT_LE(sound.pitch, 1.05f);
     // Nothing of the pickup drew from the world's generator.
     EXPECT_EQ(f.world->random().NextBits(), before.NextBits());
     f.world->Frame();
