@@ -4,6 +4,8 @@
 
 #include "content/level_file.h"
 #include "content/sim_runner.h"
+#include "economy/save_data_manager.h"
+#include "engine/storage/storage.h"
 #include "support/temp_dir.h"
 #include "support/wave_capture.h"
 
@@ -29,7 +31,14 @@ Ride RideWith(const char* level, Sound sound) {
         o.seed = 42;
         o.dataDir = dir.path();
         engine::World world(o);
-        if (sound == Sound::Muted) engine::AudioListener::SetVolume(0);
+        if (sound == Sound::Muted) {
+            // The player's sound switch, off: the level's settings panel
+            // applies it to the listener.
+            engine::Save().SaveBool("isAudioEnabled", false);
+            engine::SceneObject& save = world.CreateObject("SaveDataManager");
+            save.AddComponent<SaveDataManager>();
+            save.KeepAcrossLoads();
+        }
         content::SimOptions options;
         options.seed = 42;
         options.autopilot = true;
