@@ -22,6 +22,7 @@
 
 #include "content/input_script.h"
 #include "content/level_file.h"
+#include "content/boot_scene.h"
 #include "content/level_items.h"
 #include "content/level_scene.h"
 #include "content/scene_table.h"
@@ -29,7 +30,6 @@
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/render/render.h"
-#include "screens/level_keys.h"
 
 namespace {
 
@@ -55,14 +55,29 @@ private:
     std::filesystem::path path_;
 };
 
-// The level played when none is named: the first file in levels/.
+// The folders where levels/ is looked for: the working directory, then next
+// to the executable's folder.
+std::vector<std::filesystem::path> LevelFolders(const char* argv0) {
+    return {std::filesystem::path("levels"), std::filesystem::path(argv0).parent_path() / ".." / "levels"};
+}
+
+// The scene table when none is named: levels/build.toml.
+std::string DefaultSceneTable(const char* argv0) {
+    for (const std::filesystem::path& dir : LevelFolders(argv0)) {
+        std::error_code ec;
+        if (std::filesystem::exists(dir / "build.toml", ec)) return (dir / "build.toml").string();
+    }
+    return "levels/build.toml";
+}
+
+// The level played by the screenshot mode when none is named: the first file in levels/.
 std::string DefaultLevel(const char* argv0) {
-    for (std::filesystem::path dir : {std::filesystem::path("levels"),
-                                      std::filesystem::path(argv0).parent_path() / ".." / "levels"}) {
+    for (const std::filesystem::path& dir : LevelFolders(argv0)) {
         std::error_code ec;
         std::vector<std::filesystem::path> files;
         for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-            if (entry.path().extension() == ".toml") files.push_back(entry.path());
+            if (entry.path().extension() == ".toml" && entry.path().filename() != "build.toml")
+                files.push_back(entry.path());
         std::sort(files.begin(), files.end());
         if (!files.empty()) return files.front().string();
     }
@@ -87,6 +102,7 @@ struct Args {
     bool headless = false;
     long long frames = -1;
     std::string level;
+    std::string scenes;
     std::string window = "540x960";
     bool fullscreen = false;
     bool gles = false;
@@ -201,23 +217,19 @@ int RunScreenshot(const Args& a, const content::LevelData& level, int width, int
     return 0;
 }
 
-// Plays the level in a window (or headless): a click or Space starts, C and S
-// answer a revive offer, R reloads.
-int RunGame(const Args& a, const content::LevelData& level, int width, int height) {
+// Plays the game from the boot scene, or one level file straight away, in a
+// window (or headless).
+int RunGame(const Args& a, const std::vector<engine::SceneDefinition>& table, bool oneLevel, int width,
+            int height) {
     engine::WorldOptions options;
     options.seed = a.seed;
     options.dataDir = a.dataDir.empty() ? engine::DefaultDataDir("tumbleroll") : std::filesystem::path(a.dataDir);
     engine::World world(options);
     world.input().screenWidth = width;
     world.input().screenHeight = height;
-    std::vector<engine::SceneDefinition> table = content::SceneTable();
-    table.push_back({"Level", [&level](engine::World& w) {
-                         content::BuildLevelScene(w, level);
-                         w.CreateObject("LevelKeys").AddComponent<LevelKeys>();
-                     }});
     world.SetBuildTable(table);
     world.StartScene(0);
-    world.LoadScene(1);
+    if (oneLevel) world.LoadScene(1);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -247,8 +259,8 @@ int RunGame(const Args& a, const content::LevelData& level, int width, int heigh
         }
         ~Sound() { engine::AudioDevice::Close(); }
     } sound(!a.noSound);
-    engine::Log::Info("{}: click or Space to start, steer with the mouse or arrow keys, F flips; "
-                      "C/S answer a revive offer, R restarts", level.name);
+    engine::Log::Info("click or Space to start, steer with the mouse or arrow keys, F flips; "
+                      "C/S answer a revive offer, R restarts");
     auto last = std::chrono::steady_clock::now();
     long long frame = 0;
     while (!gQuit && !renderer.window()->ShouldQuit() && (a.frames < 0 || frame < a.frames)) {
@@ -266,7 +278,8 @@ int RunGame(const Args& a, const content::LevelData& level, int width, int heigh
 int main(int argc, char** argv) {
     CLI::App app{"Tumbleroll: ride downhill, tumble, crash through the glass."};
     Args a;
-    app.add_option("--level", a.level, "Level file to play (default: the first in levels/)");
+    app.add_option("--level", a.level, "Play this level file straight away (default: boot into the game)");
+    app.add_option("--scenes", a.scenes, "Scene table of the build (default: levels/build.toml)");
     app.add_option("--data-dir", a.dataDir,
                    "Where saves and settings live (default: $XDG_DATA_HOME/tumbleroll or "
                    "~/.local/share/tumbleroll)");
@@ -319,8 +332,25 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::optional<content::LevelData> level = LoadOrReport(a.level.empty() ? DefaultLevel(argv[0]) : a.level);
-    if (!level) return 2;
-    if (!a.screenshot.empty()) return RunScreenshot(a, *level, width, height);
-    return RunGame(a, *level, width, height);
+    if (!a.screenshot.empty()) {
+        std::optional<content::LevelData> level = LoadOrReport(a.level.empty() ? DefaultLevel(argv[0]) : a.level);
+        if (!level) return 2;
+        return RunScreenshot(a, *level, width, height);
+    }
+    if (!a.level.empty()) {
+        std::optional<content::LevelData> level = LoadOrReport(a.level);
+        if (!level) return 2;
+        content::SceneEntry entry{"Level", content::SceneKind::Level,
+                                  std::make_shared<const content::LevelData>(std::move(*level))};
+        std::vector<engine::SceneDefinition> table = {
+            {"Boot", [](engine::World& w) { content::BuildPersistentObjects(w); }},
+            {entry.name, [entry](engine::World& w) { content::BuildPlayableLevel(w, entry); }}};
+        return RunGame(a, table, true, width, height);
+    }
+    content::SceneTableLoad scenes = content::LoadSceneTable(a.scenes.empty() ? DefaultSceneTable(argv[0]) : a.scenes);
+    if (!scenes.table) {
+        std::cerr << scenes.error.Describe() << "\n";
+        return 2;
+    }
+    return RunGame(a, content::SceneTable(*scenes.table), false, width, height);
 }
