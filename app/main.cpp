@@ -1,7 +1,9 @@
 // tumbleroll: the game, its screenshot mode, and its headless level simulator.
 //
 //   tumbleroll [--level FILE] [--window WxH] [--fullscreen] [--gles] [--seed N] [--data-dir DIR]
-//   tumbleroll --headless [--frames N] [--level FILE]
+//   tumbleroll --headless [--input SCRIPT | --autopilot] [--max-seconds T] [--data-dir DIR] [--seed N]
+//              [--remote KEY=VALUE ...] [--json] [--shot SECONDS FILE ...] [--platform P]
+//   tumbleroll --headless --level FILE [--frames N]
 //   tumbleroll --screenshot OUT.png --at SECONDS [--level FILE] [--input SCRIPT | --autopilot]
 //   tumbleroll sim LEVEL [--seed N] [--input FILE] [--autopilot] [--max-seconds T]
 //                        [--data-dir DIR] [--remote KEY=VALUE ...] [--json]
@@ -11,6 +13,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <csignal>
 #include <cstdint>
 #include <iostream>
@@ -23,6 +27,7 @@
 #include "content/input_script.h"
 #include "content/level_file.h"
 #include "content/boot_scene.h"
+#include "content/game_session.h"
 #include "content/level_items.h"
 #include "content/level_scene.h"
 #include "content/scene_table.h"
@@ -112,6 +117,11 @@ struct Args {
     double at = 0;
     std::string input;
     bool autopilot = false;
+    double maxSeconds = 120;
+    std::vector<std::string> remote;
+    bool json = false;
+    std::vector<std::string> shots;  // SECONDS FILE pairs
+    std::string platform = "desktop";
 };
 
 struct SimArgs {
@@ -136,6 +146,79 @@ bool ReadScript(const std::string& path, content::SimOptions& options) {
     return true;
 }
 
+// KEY=VALUE texts as pairs; false (with a message) for a malformed one.
+bool ParseRemote(const std::vector<std::string>& texts, std::vector<std::pair<std::string, std::string>>& out) {
+    for (const std::string& kv : texts) {
+        auto eq = kv.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            std::cerr << "--remote " << kv << ": write KEY=VALUE, for example is_speed_boosts_enabled=true\n";
+            return false;
+        }
+        out.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+    }
+    return true;
+}
+
+// The whole game from the boot scene, headless, as `--headless` without --level.
+int RunHeadlessGame(const Args& a, const content::SceneTableData& table, int width, int height) {
+    content::GameOptions options;
+    options.seed = a.seed;
+    options.autopilot = a.autopilot;
+    options.maxSeconds = a.maxSeconds;
+    options.gles = a.gles;
+    options.shadows = !a.noShadows;
+    if (!a.input.empty()) {
+        content::ScriptLoad script = content::LoadInputScript(a.input);
+        if (!script.script) {
+            std::cerr << script.error.Describe() << "\n";
+            return 2;
+        }
+        options.script = script.script;
+    }
+    if (!ParseRemote(a.remote, options.remote)) return 2;
+    for (std::size_t i = 0; i + 1 < a.shots.size(); i += 2) {
+        char* end = nullptr;
+        double t = std::strtod(a.shots[i].c_str(), &end);
+        if (*end != '\0' || !std::isfinite(t) || t < 0) {
+            std::cerr << "--shot " << a.shots[i] << " " << a.shots[i + 1]
+                      << ": write SECONDS FILE, for example --shot 3.5 start.png\n";
+            return 2;
+        }
+        options.shots.emplace_back(t, a.shots[i + 1]);
+    }
+    std::sort(options.shots.begin(), options.shots.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    engine::RuntimePlatform platform = engine::RuntimePlatform::Desktop;
+    engine::PlatformFromName(a.platform, platform);
+
+    std::optional<RunDirectory> scratch;
+    engine::WorldOptions wo;
+    wo.seed = a.seed;
+    wo.platform = platform;
+    if (a.dataDir.empty()) scratch.emplace();
+    wo.dataDir = a.dataDir.empty() ? scratch->path() : std::filesystem::path(a.dataDir);
+    engine::Log::SetQuiet(a.json);
+    std::optional<content::GameResult> result;
+    {
+        engine::World world(wo);
+        world.input().screenWidth = width;
+        world.input().screenHeight = height;
+        content::GameSession session(world, table, options);
+        if (!session.Start()) {
+            std::cerr << session.error() << "\n";
+            return 2;
+        }
+        std::signal(SIGINT, OnSignal);
+        std::signal(SIGTERM, OnSignal);
+        long long frames = 0;
+        while (!gQuit && (a.frames < 0 || frames < a.frames) && session.Step()) ++frames;
+        result = session.Result();
+    }
+    for (const std::string& e : result->shotErrors) std::cerr << e << "\n";
+    std::cout << (a.json ? content::ToJson(*result) + "\n" : content::ToText(*result));
+    return result->shotErrors.empty() ? 0 : 1;
+}
+
 int RunSimCommand(const SimArgs& a) {
     std::optional<content::LevelData> level = LoadOrReport(a.level);
     if (!level) return 2;
@@ -144,14 +227,7 @@ int RunSimCommand(const SimArgs& a) {
     options.autopilot = a.autopilot;
     options.maxSeconds = a.maxSeconds;
     if (!ReadScript(a.input, options)) return 2;
-    for (const std::string& kv : a.remote) {
-        auto eq = kv.find('=');
-        if (eq == std::string::npos || eq == 0) {
-            std::cerr << "--remote " << kv << ": write KEY=VALUE, for example is_speed_boosts_enabled=true\n";
-            return 2;
-        }
-        options.remote.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
-    }
+    if (!ParseRemote(a.remote, options.remote)) return 2;
     std::optional<RunDirectory> scratch;
     engine::WorldOptions world;
     world.seed = a.seed;
@@ -293,8 +369,15 @@ int main(int argc, char** argv) {
     app.add_option("--frames", a.frames, "Run this many frames, then exit");
     app.add_option("--screenshot", a.screenshot, "Render offscreen to this PNG file (with --at)");
     app.add_option("--at", a.at, "Seconds of game time into the ride for --screenshot");
-    app.add_option("--input", a.input, "Input script for --screenshot (see `sim`)");
-    app.add_flag("--autopilot", a.autopilot, "Let the autopilot ride, for --screenshot");
+    app.add_option("--input", a.input, "Input script for --headless or --screenshot (see the README)");
+    app.add_flag("--autopilot", a.autopilot, "Play like a player, for --headless or --screenshot");
+    app.add_option("--max-seconds", a.maxSeconds, "--headless: game time the run lasts (default 120)");
+    app.add_option("--remote", a.remote, "--headless: remote setting for the run, KEY=VALUE (repeatable)");
+    app.add_flag("--json", a.json, "--headless: print one JSON object");
+    app.add_option("--shot", a.shots, "--headless: SECONDS FILE: the frame at that moment as a PNG (repeatable)")
+        ->type_size(2);
+    app.add_option("--platform", a.platform, "--headless: the platform to act as: desktop, android or ios")
+        ->check(CLI::IsMember({"desktop", "android", "ios"}));
 
     SimArgs sim;
     CLI::App* simCommand = app.add_subcommand("sim", "Ride a level headless and print what happened");
@@ -315,7 +398,8 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
         if (app.count("--frames") && a.frames < 0) throw CLI::ValidationError("--frames", "must be 0 or more");
-        if (sim.maxSeconds <= 0) throw CLI::ValidationError("--max-seconds", "must be more than 0");
+        if (sim.maxSeconds <= 0 || a.maxSeconds <= 0)
+            throw CLI::ValidationError("--max-seconds", "must be more than 0");
         if (!ParseSize(a.window, width, height))
             throw CLI::ValidationError("--window", "write WIDTHxHEIGHT, for example 540x960");
         if (!a.screenshot.empty() && (!app.count("--at") || a.at < 0))
@@ -352,5 +436,6 @@ int main(int argc, char** argv) {
         std::cerr << scenes.error.Describe() << "\n";
         return 2;
     }
+    if (a.headless) return RunHeadlessGame(a, *scenes.table, width, height);
     return RunGame(a, content::SceneTable(*scenes.table), false, width, height);
 }

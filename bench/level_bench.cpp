@@ -11,6 +11,9 @@
 //    its times_real_time counter is game seconds per wall-clock second.
 //    Goal: at least 200 on one core.
 //  - BM_RenderLevelFrame: a frame of the level drawn offscreen.
+//  - BM_GameLevelFrame: the frame of BM_LevelFixedStep with the level as the
+//    game plays it: booted through the scene table, with its pages, banner
+//    and the objects kept from the boot scene. Goal: at most 0.2 ms more.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -19,6 +22,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "content/game_session.h"
 #include "content/level_file.h"
 #include "content/sim_runner.h"
 #include "engine/physics/physics.h"
@@ -87,6 +91,43 @@ void BM_LevelFixedStep(benchmark::State& state) {
     for (auto _ : state) ride.world->Frame();
 }
 
+void BM_GameLevelFrame(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() / ("tumbleroll-bench-game-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        content::SceneTableData table;
+        table.scenes = {{"SplashScreen", content::SceneKind::Boot, nullptr},
+                        {"ShopScene", content::SceneKind::Shop, nullptr},
+                        {"MysteryLevelsShowcaseScene", content::SceneKind::Showcase, nullptr}};
+        while (table.scenes.size() < 13)
+            table.scenes.push_back({"Unused" + std::to_string(table.scenes.size()), content::SceneKind::Unused, nullptr});
+        table.scenes.push_back({"Level13", content::SceneKind::Level, std::make_shared<content::LevelData>(BenchLevel())});
+        engine::WorldOptions o;
+        o.dataDir = dir;
+        o.frameTime = 0.02f;  // one fixed step per frame
+        engine::World world(o);
+        content::GameOptions options;
+        options.autopilot = true;
+        options.maxSeconds = 1e6;
+        content::GameSession session(world, table, options);
+        session.Start();
+        auto reached = [&] {
+            for (const auto& e : session.Result().events)
+                if (e.name == "OnOPlayerReachGameEnding") return true;
+            return false;
+        };
+        while (!reached() && session.seconds() < 120 && session.Step()) {
+        }
+        for (int i = 0; i < 10; ++i) session.Step();
+        for (const auto& obj : world.ActiveScene().objects())
+            if (auto* pane = obj->GetComponent<BreakableWindow>()) pane->breakWindow();
+        world.Frame();
+        for (auto _ : state) world.Frame();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+
 void BM_BareBulletStep(benchmark::State& state) {
     Ride ride;
     ride.ToTheFlight();
@@ -150,6 +191,7 @@ BENCHMARK(BM_RenderLevelFrame)
     ->Unit(benchmark::kMillisecond);
 // 100 steps from the same moment (the flight lasts about 150), five fresh rides.
 BENCHMARK(BM_LevelFixedStep)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameLevelFrame)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareBulletStep)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SimWholeLevel)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

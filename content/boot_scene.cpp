@@ -38,8 +38,8 @@ engine::UiText& Label(engine::World& w, const char* name, engine::Transform* par
 const std::vector<std::string> kTips = {
     "",  // never shown: a draw of the first tip shows no tip at all
     "Drag sideways to steer round the obstacles.",
-    "Crashed? Revive at the last save point for a few coins.",
-    "Fly through the glass at the finish: each pane multiplies your coins.",
+    "Crashed? Revive at the save point for a few coins.",
+    "Fly through the glass: each pane multiplies your coins.",
     "Land on a multiplier cube to dance for the win.",
     "Speed pads make you faster; mud slows you down.",
     "New riders wait in the character shop.",
@@ -86,7 +86,7 @@ void BuildBootScene(engine::World& world, int reservedLevelCount) {
     title.outlineColor = Color{0.07f, 0.18f, 0.40f, 1};
     title.outlineWidth = 5;
     auto& subtitle = Label(world, "Subtitle", root, {0, 130}, 30, Color{1, 0.86f, 0.35f, 1});
-    subtitle.text = "ride  \xC2\xB7  tumble  \xC2\xB7  crash the glass";
+    subtitle.text = "ride, tumble, crash the glass";
 
     auto& track = Element<engine::UiImage>(world, "LoadingBarTrack", root, UiAnchor::Centre, {0, -140}, {400, 36});
     track.shape = engine::UiShape::RoundedRectangle;
@@ -101,7 +101,7 @@ void BuildBootScene(engine::World& world, int reservedLevelCount) {
     auto& status = Label(world, "LoadingBarText", root, {0, -200}, 28, Color{1, 1, 1, 0.95f});
 
     auto& tip = Element<engine::UiText>(world, "TipText", root, UiAnchor::Bottom, {0, 120}, {480, 80});
-    tip.fontSize = 24;
+    tip.fontSize = 21;
     tip.color = Color{0.88f, 0.94f, 1, 1};
 
     auto& splash = world.CreateObject("SplashScreenController").AddComponent<SplashScreenController>();

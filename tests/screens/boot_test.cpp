@@ -116,8 +116,11 @@ TEST(Boot, TipRule) {
         engine::Random::Seed(static_cast<std::uint64_t>(seed));
         splash.PickTip();
         const std::string& tip = splash.tipText->text;
-        if (tip.empty()) ++empty;
-        else EXPECT_TRUE(tip == "Tip : second" || tip == "Tip : third") << tip;
+        if (tip.empty()) {
+            ++empty;
+        } else {
+            EXPECT_TRUE(tip == "Tip : second" || tip == "Tip : third") << tip;
+        }
     }
     // One boot in three shows no tip; the first tip never shows.
     EXPECT_GT(empty, boots / 4);
@@ -156,6 +159,8 @@ TEST(Boot, TheTrackingPromptShowsWhenTheLevelLoadsWithoutRemoteConfiguration) {
     GameFixture game;
     RemoteConfigInitializer* remote = RemoteConfigInitializer::instance.get();
     ASSERT_NE(remote, nullptr);
+    game.world->RunFrames(30);  // the bootstrap has run its course (offline)
+    ASSERT_EQ(game.scene(), 0);
     engine::SceneObject& prompt = game.world->CreateObject("ATT");
     prompt.KeepAcrossLoads();
     prompt.SetActive(false);
