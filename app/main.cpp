@@ -1,7 +1,9 @@
 // tumbleroll: the game, its screenshot mode, and its headless level simulator.
 //
 //   tumbleroll [--level FILE] [--window WxH] [--fullscreen] [--gles] [--seed N] [--data-dir DIR]
-//   tumbleroll --headless [--frames N] [--level FILE]
+//   tumbleroll --headless [--input SCRIPT | --autopilot] [--max-seconds T] [--data-dir DIR] [--seed N]
+//              [--remote KEY=VALUE ...] [--json] [--shot SECONDS FILE ...] [--platform P]
+//   tumbleroll --headless --level FILE [--frames N]
 //   tumbleroll --screenshot OUT.png --at SECONDS [--level FILE] [--input SCRIPT | --autopilot]
 //   tumbleroll sim LEVEL [--seed N] [--input FILE] [--autopilot] [--max-seconds T]
 //                        [--data-dir DIR] [--remote KEY=VALUE ...] [--json]
@@ -11,6 +13,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <csignal>
 #include <cstdint>
 #include <iostream>
@@ -22,6 +26,8 @@
 
 #include "content/input_script.h"
 #include "content/level_file.h"
+#include "content/boot_scene.h"
+#include "content/game_session.h"
 #include "content/level_items.h"
 #include "content/level_scene.h"
 #include "content/scene_table.h"
@@ -54,14 +60,29 @@ private:
     std::filesystem::path path_;
 };
 
-// The level played when none is named: the first file in levels/.
+// The folders where levels/ is looked for: the working directory, then next
+// to the executable's folder.
+std::vector<std::filesystem::path> LevelFolders(const char* argv0) {
+    return {std::filesystem::path("levels"), std::filesystem::path(argv0).parent_path() / ".." / "levels"};
+}
+
+// The scene table when none is named: levels/build.toml.
+std::string DefaultSceneTable(const char* argv0) {
+    for (const std::filesystem::path& dir : LevelFolders(argv0)) {
+        std::error_code ec;
+        if (std::filesystem::exists(dir / "build.toml", ec)) return (dir / "build.toml").string();
+    }
+    return "levels/build.toml";
+}
+
+// The level played by the screenshot mode when none is named: the first file in levels/.
 std::string DefaultLevel(const char* argv0) {
-    for (std::filesystem::path dir : {std::filesystem::path("levels"),
-                                      std::filesystem::path(argv0).parent_path() / ".." / "levels"}) {
+    for (const std::filesystem::path& dir : LevelFolders(argv0)) {
         std::error_code ec;
         std::vector<std::filesystem::path> files;
         for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-            if (entry.path().extension() == ".toml") files.push_back(entry.path());
+            if (entry.path().extension() == ".toml" && entry.path().filename() != "build.toml")
+                files.push_back(entry.path());
         std::sort(files.begin(), files.end());
         if (!files.empty()) return files.front().string();
     }
@@ -86,6 +107,7 @@ struct Args {
     bool headless = false;
     long long frames = -1;
     std::string level;
+    std::string scenes;
     std::string window = "540x960";
     bool fullscreen = false;
     bool gles = false;
@@ -95,7 +117,11 @@ struct Args {
     double at = 0;
     std::string input;
     bool autopilot = false;
+    double maxSeconds = 120;
     std::vector<std::string> remote;
+    bool json = false;
+    std::vector<std::string> shots;  // SECONDS FILE pairs
+    std::string platform = "desktop";
 };
 
 struct SimArgs {
@@ -120,16 +146,77 @@ bool ReadScript(const std::string& path, content::SimOptions& options) {
     return true;
 }
 
-bool ReadRemote(const std::vector<std::string>& settings, content::SimOptions& options) {
-    for (const std::string& kv : settings) {
+// KEY=VALUE texts as pairs; false (with a message) for a malformed one.
+bool ParseRemote(const std::vector<std::string>& texts, std::vector<std::pair<std::string, std::string>>& out) {
+    for (const std::string& kv : texts) {
         auto eq = kv.find('=');
         if (eq == std::string::npos || eq == 0) {
             std::cerr << "--remote " << kv << ": write KEY=VALUE, for example is_speed_boosts_enabled=true\n";
             return false;
         }
-        options.remote.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+        out.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
     }
     return true;
+}
+
+// The whole game from the boot scene, headless, as `--headless` without --level.
+int RunHeadlessGame(const Args& a, const content::SceneTableData& table, int width, int height) {
+    content::GameOptions options;
+    options.seed = a.seed;
+    options.autopilot = a.autopilot;
+    options.maxSeconds = a.maxSeconds;
+    options.gles = a.gles;
+    options.shadows = !a.noShadows;
+    if (!a.input.empty()) {
+        content::ScriptLoad script = content::LoadInputScript(a.input);
+        if (!script.script) {
+            std::cerr << script.error.Describe() << "\n";
+            return 2;
+        }
+        options.script = script.script;
+    }
+    if (!ParseRemote(a.remote, options.remote)) return 2;
+    for (std::size_t i = 0; i + 1 < a.shots.size(); i += 2) {
+        char* end = nullptr;
+        double t = std::strtod(a.shots[i].c_str(), &end);
+        if (*end != '\0' || !std::isfinite(t) || t < 0) {
+            std::cerr << "--shot " << a.shots[i] << " " << a.shots[i + 1]
+                      << ": write SECONDS FILE, for example --shot 3.5 start.png\n";
+            return 2;
+        }
+        options.shots.emplace_back(t, a.shots[i + 1]);
+    }
+    std::sort(options.shots.begin(), options.shots.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    engine::RuntimePlatform platform = engine::RuntimePlatform::Desktop;
+    engine::PlatformFromName(a.platform, platform);
+
+    std::optional<RunDirectory> scratch;
+    engine::WorldOptions wo;
+    wo.seed = a.seed;
+    wo.platform = platform;
+    if (a.dataDir.empty()) scratch.emplace();
+    wo.dataDir = a.dataDir.empty() ? scratch->path() : std::filesystem::path(a.dataDir);
+    engine::Log::SetQuiet(a.json);
+    std::optional<content::GameResult> result;
+    {
+        engine::World world(wo);
+        world.input().screenWidth = width;
+        world.input().screenHeight = height;
+        content::GameSession session(world, table, options);
+        if (!session.Start()) {
+            std::cerr << session.error() << "\n";
+            return 2;
+        }
+        std::signal(SIGINT, OnSignal);
+        std::signal(SIGTERM, OnSignal);
+        long long frames = 0;
+        while (!gQuit && (a.frames < 0 || frames < a.frames) && session.Step()) ++frames;
+        result = session.Result();
+    }
+    for (const std::string& e : result->shotErrors) std::cerr << e << "\n";
+    std::cout << (a.json ? content::ToJson(*result) + "\n" : content::ToText(*result));
+    return result->shotErrors.empty() ? 0 : 1;
 }
 
 int RunSimCommand(const SimArgs& a) {
@@ -140,7 +227,7 @@ int RunSimCommand(const SimArgs& a) {
     options.autopilot = a.autopilot;
     options.maxSeconds = a.maxSeconds;
     if (!ReadScript(a.input, options)) return 2;
-    if (!ReadRemote(a.remote, options)) return 2;
+    if (!ParseRemote(a.remote, options.remote)) return 2;
     std::optional<RunDirectory> scratch;
     engine::WorldOptions world;
     world.seed = a.seed;
@@ -168,7 +255,7 @@ int RunScreenshot(const Args& a, const content::LevelData& level, int width, int
     options.seed = a.seed;
     options.autopilot = a.autopilot;
     options.maxSeconds = a.at + 1;
-    if (!ReadScript(a.input, options) || !ReadRemote(a.remote, options)) return 2;
+    if (!ReadScript(a.input, options) || !ParseRemote(a.remote, options.remote)) return 2;
     RunDirectory scratch;
     engine::WorldOptions wo;
     wo.seed = a.seed;
@@ -206,20 +293,19 @@ int RunScreenshot(const Args& a, const content::LevelData& level, int width, int
     return 0;
 }
 
-// Plays the level in a window (or headless): the level's screens take the
-// clicks (Space presses "Tap to ride"), R reloads.
-int RunGame(const Args& a, const content::LevelData& level, int width, int height) {
+// Plays the game from the boot scene, or one level file straight away, in a
+// window (or headless).
+int RunGame(const Args& a, const std::vector<engine::SceneDefinition>& table, bool oneLevel, int width,
+            int height) {
     engine::WorldOptions options;
     options.seed = a.seed;
     options.dataDir = a.dataDir.empty() ? engine::DefaultDataDir("tumbleroll") : std::filesystem::path(a.dataDir);
     engine::World world(options);
     world.input().screenWidth = width;
     world.input().screenHeight = height;
-    std::vector<engine::SceneDefinition> table = content::SceneTable();
-    table.push_back({"Level", [&level](engine::World& w) { content::BuildLevelScene(w, level); }});
     world.SetBuildTable(table);
     world.StartScene(0);
-    world.LoadScene(1);
+    if (oneLevel) world.LoadScene(1);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -249,8 +335,8 @@ int RunGame(const Args& a, const content::LevelData& level, int width, int heigh
         }
         ~Sound() { engine::AudioDevice::Close(); }
     } sound(!a.noSound);
-    engine::Log::Info("{}: tap (or Space) to ride, steer with the mouse or arrow keys, F flips, R restarts",
-                      level.name);
+    engine::Log::Info("click or Space to start, steer with the mouse or arrow keys, F flips; "
+                      "C/S answer a revive offer, R restarts");
     auto last = std::chrono::steady_clock::now();
     long long frame = 0;
     while (!gQuit && !renderer.window()->ShouldQuit() && (a.frames < 0 || frame < a.frames)) {
@@ -268,7 +354,8 @@ int RunGame(const Args& a, const content::LevelData& level, int width, int heigh
 int main(int argc, char** argv) {
     CLI::App app{"Tumbleroll: ride downhill, tumble, crash through the glass."};
     Args a;
-    app.add_option("--level", a.level, "Level file to play (default: the first in levels/)");
+    app.add_option("--level", a.level, "Play this level file straight away (default: boot into the game)");
+    app.add_option("--scenes", a.scenes, "Scene table of the build (default: levels/build.toml)");
     app.add_option("--data-dir", a.dataDir,
                    "Where saves and settings live (default: $XDG_DATA_HOME/tumbleroll or "
                    "~/.local/share/tumbleroll)");
@@ -282,9 +369,15 @@ int main(int argc, char** argv) {
     app.add_option("--frames", a.frames, "Run this many frames, then exit");
     app.add_option("--screenshot", a.screenshot, "Render offscreen to this PNG file (with --at)");
     app.add_option("--at", a.at, "Seconds of game time into the ride for --screenshot");
-    app.add_option("--input", a.input, "Input script for --screenshot (see `sim`)");
-    app.add_flag("--autopilot", a.autopilot, "Let the autopilot ride, for --screenshot");
-    app.add_option("--remote", a.remote, "Remote setting for --screenshot, KEY=VALUE (repeatable)");
+    app.add_option("--input", a.input, "Input script for --headless or --screenshot (see the README)");
+    app.add_flag("--autopilot", a.autopilot, "Play like a player, for --headless or --screenshot");
+    app.add_option("--max-seconds", a.maxSeconds, "--headless: game time the run lasts (default 120)");
+    app.add_option("--remote", a.remote, "Remote setting for --headless or --screenshot, KEY=VALUE (repeatable)");
+    app.add_flag("--json", a.json, "--headless: print one JSON object");
+    app.add_option("--shot", a.shots, "--headless: SECONDS FILE: the frame at that moment as a PNG (repeatable)")
+        ->type_size(2);
+    app.add_option("--platform", a.platform, "--headless: the platform to act as: desktop, android or ios")
+        ->check(CLI::IsMember({"desktop", "android", "ios"}));
 
     SimArgs sim;
     CLI::App* simCommand = app.add_subcommand("sim", "Ride a level headless and print what happened");
@@ -305,7 +398,8 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
         if (app.count("--frames") && a.frames < 0) throw CLI::ValidationError("--frames", "must be 0 or more");
-        if (sim.maxSeconds <= 0) throw CLI::ValidationError("--max-seconds", "must be more than 0");
+        if (sim.maxSeconds <= 0 || a.maxSeconds <= 0)
+            throw CLI::ValidationError("--max-seconds", "must be more than 0");
         if (!ParseSize(a.window, width, height))
             throw CLI::ValidationError("--window", "write WIDTHxHEIGHT, for example 540x960");
         if (!a.screenshot.empty() && (!app.count("--at") || a.at < 0))
@@ -322,8 +416,26 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::optional<content::LevelData> level = LoadOrReport(a.level.empty() ? DefaultLevel(argv[0]) : a.level);
-    if (!level) return 2;
-    if (!a.screenshot.empty()) return RunScreenshot(a, *level, width, height);
-    return RunGame(a, *level, width, height);
+    if (!a.screenshot.empty()) {
+        std::optional<content::LevelData> level = LoadOrReport(a.level.empty() ? DefaultLevel(argv[0]) : a.level);
+        if (!level) return 2;
+        return RunScreenshot(a, *level, width, height);
+    }
+    if (!a.level.empty()) {
+        std::optional<content::LevelData> level = LoadOrReport(a.level);
+        if (!level) return 2;
+        content::SceneEntry entry{"Level", content::SceneKind::Level,
+                                  std::make_shared<const content::LevelData>(std::move(*level))};
+        std::vector<engine::SceneDefinition> table = {
+            {"Boot", [](engine::World& w) { content::BuildPersistentObjects(w); }},
+            {entry.name, [entry](engine::World& w) { content::BuildPlayableLevel(w, entry); }}};
+        return RunGame(a, table, true, width, height);
+    }
+    content::SceneTableLoad scenes = content::LoadSceneTable(a.scenes.empty() ? DefaultSceneTable(argv[0]) : a.scenes);
+    if (!scenes.table) {
+        std::cerr << scenes.error.Describe() << "\n";
+        return 2;
+    }
+    if (a.headless) return RunHeadlessGame(a, *scenes.table, width, height);
+    return RunGame(a, content::SceneTable(*scenes.table), false, width, height);
 }

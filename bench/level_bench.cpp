@@ -15,6 +15,9 @@
 //    ridden, 4 s in: /0 with the level's screens switched off (every screen
 //    object inactive, their state machines off), /1 as the game runs, /2 with
 //    the course coins switched on too. Goal: the screens add under 0.2 ms.
+//  - BM_GameLevelFrame: the frame of BM_LevelFixedStep with the level as the
+//    game plays it: booted through the scene table, with its pages, banner
+//    and the objects kept from the boot scene. Goal: at most 0.2 ms more.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -23,6 +26,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "content/game_session.h"
 #include "content/level_file.h"
 #include "content/sim_runner.h"
 #include "engine/physics/physics.h"
@@ -94,6 +98,43 @@ void BM_LevelFixedStep(benchmark::State& state) {
     Ride ride;
     ride.ToTheFlight();
     for (auto _ : state) ride.world->Frame();
+}
+
+void BM_GameLevelFrame(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() / ("tumbleroll-bench-game-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        content::SceneTableData table;
+        table.scenes = {{"SplashScreen", content::SceneKind::Boot, nullptr},
+                        {"ShopScene", content::SceneKind::Shop, nullptr},
+                        {"MysteryLevelsShowcaseScene", content::SceneKind::Showcase, nullptr}};
+        while (table.scenes.size() < 13)
+            table.scenes.push_back({"Unused" + std::to_string(table.scenes.size()), content::SceneKind::Unused, nullptr});
+        table.scenes.push_back({"Level13", content::SceneKind::Level, std::make_shared<content::LevelData>(BenchLevel())});
+        engine::WorldOptions o;
+        o.dataDir = dir;
+        o.frameTime = 0.02f;  // one fixed step per frame
+        engine::World world(o);
+        content::GameOptions options;
+        options.autopilot = true;
+        options.maxSeconds = 1e6;
+        content::GameSession session(world, table, options);
+        session.Start();
+        auto reached = [&] {
+            for (const auto& e : session.Result().events)
+                if (e.name == "OnOPlayerReachGameEnding") return true;
+            return false;
+        };
+        while (!reached() && session.seconds() < 120 && session.Step()) {
+        }
+        for (int i = 0; i < 10; ++i) session.Step();
+        for (const auto& obj : world.ActiveScene().objects())
+            if (auto* pane = obj->GetComponent<BreakableWindow>()) pane->breakWindow();
+        world.Frame();
+        for (auto _ : state) world.Frame();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
 }
 
 void BM_BareBulletStep(benchmark::State& state) {
@@ -178,6 +219,7 @@ BENCHMARK(BM_RenderLevelFrame)
 // 100 steps from the same moment (the flight lasts about 150), five fresh rides.
 BENCHMARK(BM_HeadlessRidingFrame)->Arg(0)->Arg(1)->Arg(2)->Iterations(60)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LevelFixedStep)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameLevelFrame)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareBulletStep)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SimWholeLevel)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -46,7 +46,8 @@ ScriptLoad ParseInputScript(std::string_view text, const std::string& name) {
         if (a.time < last) return fail("actions must be in time order; this one comes before the one above");
         last = a.time;
         std::string verb;
-        if (!(words >> verb)) return fail("a time needs an action: start, pointer, key, continue or skip");
+        if (!(words >> verb))
+            return fail("a time needs an action: start, pointer, key, continue, skip, press or tap");
         if (verb == "start") {
             a.kind = ScriptAction::Kind::Start;
         } else if (verb == "pointer") {
@@ -63,8 +64,17 @@ ScriptLoad ParseInputScript(std::string_view text, const std::string& name) {
             a.kind = ScriptAction::Kind::Continue;
         } else if (verb == "skip") {
             a.kind = ScriptAction::Kind::Skip;
+        } else if (verb == "press") {
+            a.kind = ScriptAction::Kind::Press;
+            if (!(words >> a.handler) || a.handler[0] == '#')
+                return fail("press needs the handler of a button, for example OnPressStartGame");
+        } else if (verb == "tap") {
+            a.kind = ScriptAction::Kind::Tap;
+            if (!(words >> a.share >> a.y) || !std::isfinite(a.share) || !std::isfinite(a.y) || a.share < 0 ||
+                a.share > 1 || a.y < 0 || a.y > 1)
+                return fail("tap needs two shares of the screen from 0 to 1: x from the left, y from the bottom");
         } else {
-            return fail("unknown action '" + verb + "': use start, pointer, key, continue or skip");
+            return fail("unknown action '" + verb + "': use start, pointer, key, continue, skip, press or tap");
         }
         std::string extra;
         if (words >> extra && extra[0] != '#') return fail("unexpected '" + extra + "' after the action");

@@ -5,6 +5,11 @@
 //   3.0 key F          press a key for one frame
 //   4.0 continue       answer the first revive offer open at or after 4.0 s: continue
 //   4.0 skip           ... or skip it
+//   5.0 press OnPressGoNextLevelButton
+//                      press the button bound to that handler, if a player could
+//                      (whole-game runs; refused and reported otherwise)
+//   6.0 tap 0.5 0.1    a quick tap at these shares of the screen (x from the
+//                      left, y from the bottom)
 //
 // Times are seconds of game time since the level loaded, in order. Blank
 // lines and lines starting with '#' are ignored.
@@ -21,10 +26,12 @@
 namespace content {
 
 struct ScriptAction {
-    enum class Kind { Start, Pointer, Key, Continue, Skip };
+    enum class Kind { Start, Pointer, Key, Continue, Skip, Press, Tap };
     double time = 0;  // seconds since the level loaded
     Kind kind = Kind::Start;
-    float share = 0.5f;  // Pointer: share of the screen width, [0, 1]
+    float share = 0.5f;  // Pointer and Tap: share of the screen width, [0, 1]
+    float y = 0.5f;      // Tap: share of the screen height from the bottom, [0, 1]
+    std::string handler;  // Press: the handler the button is bound to
     engine::Key key = engine::Key::Unknown;
     int line = 0;
 };

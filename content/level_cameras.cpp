@@ -45,6 +45,24 @@ VirtualCamera& MakeCamera(engine::World& w, const Framing& f, int priority) {
     return cam;
 }
 
+// Switches an object on when the final stretch begins. The final-approach
+// camera waits switched off until then: its designer priority stands far
+// above anything crashes can raise the other cameras to (each crash contact
+// lifts the live camera by one), so it must not show before its trigger.
+class ShowOnFinalCamera : public engine::Behaviour {
+public:
+    engine::Ref<engine::SceneObject> target;
+
+    void Enabled() override { FinalCameraTweaker::OnTriggeringFinalCamera.Add(this, &ShowOnFinalCamera::Show); }
+    void Disabled() override { FinalCameraTweaker::OnTriggeringFinalCamera.Remove(this, &ShowOnFinalCamera::Show); }
+    void Show() {
+        if (target) target->SetActive(true);
+    }
+};
+
+// Priority of the final-approach camera; the trigger adds 5 when it makes it live.
+constexpr int kFinalApproachPriority = 1000;
+
 }  // namespace
 
 void BuildLevelCameras(engine::World& world, const LevelData& level, const Course& course, const RiderRig& rig) {
@@ -74,9 +92,10 @@ void BuildLevelCameras(engine::World& world, const LevelData& level, const Cours
     VirtualCamera& start = MakeCamera(world, {"CM vcam Start", nullptr, FollowSpace::World, Vec3(0), hip, Vec3(0, 0.2f, 0), 50, 0}, 10);
     start.transform().SetPosition(root->position() + Vec3(1.6f, 1.7f, 4.2f));
     VirtualCamera& follower = MakeCamera(world, {"CM vcam Follower", root, FollowSpace::TargetYaw, {0, 3.0f, -6.5f}, ahead, Vec3(0), 60, 0.15f}, 0);
-    // Below the start camera until the final trigger raises it by 5, which
-    // puts it over the follower (11 after the start).
-    VirtualCamera& approach = MakeCamera(world, {"CM vcam FinalApproach", root, FollowSpace::TargetYaw, {0, 4.5f, -10}, ahead, Vec3(0), 64, 0.3f}, 9);
+    // Switched off until the final trigger, which raises it by 5 over a
+    // priority no run of crashes reaches.
+    VirtualCamera& approach = MakeCamera(world, {"CM vcam FinalApproach", root, FollowSpace::TargetYaw, {0, 4.5f, -10}, ahead, Vec3(0), 64, 0.3f}, kFinalApproachPriority);
+    approach.object().SetActive(false);
     VirtualCamera& finish = MakeCamera(world, {"CM vcam FinishObstacle", hip, FollowSpace::World, {9, 2.5f, -1}, hip, Vec3(0, 0, 2), 58, 0.5f}, 0);
     VirtualCamera& dance = MakeCamera(world, {"CM vcam Dance", hip, FollowSpace::World, {1.2f, 1.0f, -4.5f}, hip, Vec3(0, 0.1f, 0), 45, 0.6f}, 0);
     VirtualCamera& death = MakeCamera(world, {"CM vcam Death", hip, FollowSpace::World, {4, 3.5f, -5}, hip, Vec3(0), 55, 0.3f}, 0);
@@ -99,6 +118,7 @@ void BuildLevelCameras(engine::World& world, const LevelData& level, const Cours
         trigger.transform().SetRotation(course.Attitude(z));
         trigger.AddComponent<engine::BoxCollider>(Vec3(30, 10, 2)).isTrigger = true;
         trigger.AddComponent<FinalCameraTweaker>();
+        managerObject.AddComponent<ShowOnFinalCamera>().target = approach.object();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "content/level_scene.h"
+#include "content/remote_overrides.h"
 #include "core/events_controller.h"
 #include "core/game_manager.h"
 #include "core/player_controller.h"
@@ -13,6 +14,7 @@
 #include "engine/physics/physics.h"
 #include "engine/services/services.h"
 #include "engine/storage/storage.h"
+#include "engine/ui/ui.h"
 #include "screens/ui_controller.h"
 #include "services/remote_configs_manager.h"
 #include "track/obstacle_controller_on_way.h"
@@ -21,49 +23,6 @@
 namespace content {
 
 namespace {
-
-// Writes down the game events as they are raised.
-class EventRecorder : public engine::Behaviour {
-public:
-    std::vector<SimEvent>* events = nullptr;
-    double origin = 0;
-
-    void FirstFrame() override {
-        EventsController* hub = EventsController::Instance.get();
-        if (hub) {
-            hub->OnStartGame.Add(this, &EventRecorder::StartGame);
-            hub->OnPlayerTouchObstacles.Add(this, &EventRecorder::TouchObstacles);
-            hub->OnPlayerRespawn.Add(this, &EventRecorder::Respawn);
-            hub->OnWinGame.Add(this, &EventRecorder::Win);
-            hub->OnDancePerforming.Add(this, &EventRecorder::Dance);
-            hub->OnLooseGame.Add(this, &EventRecorder::Lose);
-            hub->OnOPlayerReachGameEnding.Add(this, &EventRecorder::ReachEnding);
-        }
-        SpeedIncreaser::OnSpeedIncrease.Add(this, &EventRecorder::SpeedIncrease);
-        SpeedIncreaser::OnSpeedReset.Add(this, &EventRecorder::SpeedReset);
-    }
-    void Destroyed() override {
-        SpeedIncreaser::OnSpeedIncrease.Remove(this, &EventRecorder::SpeedIncrease);
-        SpeedIncreaser::OnSpeedReset.Remove(this, &EventRecorder::SpeedReset);
-    }
-
-    void StartGame() { Note("OnStartGame"); }
-    void TouchObstacles() { Note("OnPlayerTouchObstacles"); }
-    void Respawn() { Note("OnPlayerRespawn"); }
-    void Win() { Note("OnWinGame"); }
-    void Dance() { Note("OnDancePerforming"); }
-    void Lose() { Note("OnLooseGame"); }
-    void ReachEnding() { Note("OnOPlayerReachGameEnding"); }
-    void SpeedIncrease() { Note("OnSpeedIncrease"); }
-    void SpeedReset() { Note("OnSpeedReset"); }
-
-private:
-    void Note(const char* name) {
-        PlayerController* player = PlayerController::Instacne.get();
-        engine::Vec3 where = player ? player->transform().position() : engine::Vec3(0);
-        events->push_back({engine::Time::GameTime() - origin, name, where});
-    }
-};
 
 int Count(const std::vector<SimEvent>& events, const char* name) {
     int n = 0;
@@ -133,6 +92,8 @@ struct SimSession::State {
     bool ended = false;
     float share = 0.5f;
     std::vector<engine::Ref<engine::SceneObject>> obstacles;  // for the autopilot
+    std::vector<SimEvent> cameras;
+    LiveCameraLog liveCamera;
 };
 
 SimSession::SimSession(engine::World& world, const LevelData& level, SimOptions options)
@@ -145,26 +106,7 @@ bool SimSession::Start() {
     engine::World& world = s.world;
 
     // The remote settings record, with this run's overrides activated.
-    engine::SceneObject& remote = world.CreateObject("RemoteConfigInitializer");
-    remote.KeepAcrossLoads();
-    auto& record = remote.AddComponent<RemoteConfigsManager>();
-    record.SetDefaultRemoteValues();
-    auto& service = engine::RemoteConfig::Current().DefaultInstance();
-    for (auto& [key, value] : s.options.remote) {
-        if (service.GetValue(key).source() == engine::RemoteValue::Source::Static) {
-            error_ = "--remote " + key + ": no remote setting of that name";
-            return false;
-        }
-    }
-    if (!s.options.remote.empty()) {
-        std::map<std::string, std::string> values(s.options.remote.begin(), s.options.remote.end());
-        if (auto* inProcess = dynamic_cast<engine::InProcessRemoteConfig*>(&service)) inProcess->SetFetchedValues(values);
-        service.FetchAsync([](engine::FetchResult) {});
-        world.mainThread().Drain();
-        service.ActivateAsync([](bool) {});
-        world.mainThread().Drain();
-        record.GetValuesFromRemoteConfig();
-    }
+    if (!MakeRemoteRecord(world, s.options.remote, error_)) return false;
 
     auto input = std::make_unique<engine::DirectInput>();
     s.input = input.get();
@@ -210,6 +152,16 @@ bool SimSession::Step() {
             case ScriptAction::Kind::Key: s.input->Press(a.key); break;
             case ScriptAction::Kind::Continue:
             case ScriptAction::Kind::Skip: s.answers.push_back(a); break;
+            case ScriptAction::Kind::Press: {
+                // Only what a player could press; the whole-game runs report refusals.
+                auto check = world.Subsystem<engine::UiSystem>().CheckPress(a.handler);
+                if (check.verdict == engine::UiSystem::PressVerdict::Pressable) s.input->Tap(check.point);
+                break;
+            }
+            case ScriptAction::Kind::Tap:
+                s.input->Tap({a.share * static_cast<float>(world.input().screenWidth),
+                              a.y * static_cast<float>(world.input().screenHeight)});
+                break;
         }
     }
     PlayerController* player = PlayerController::Instacne.get();
@@ -246,6 +198,7 @@ bool SimSession::Step() {
         return false;
     }
     world.Frame();
+    s.liveCamera.Poll(world, s.origin, s.cameras);
     return true;
 }
 
@@ -257,6 +210,7 @@ SimResult SimSession::Result() const {
     result.seconds = seconds();
     result.frames = s.world.frameCount();
     result.events = s.events;
+    result.cameras = s.cameras;
     result.falls = Count(s.events, "OnPlayerTouchObstacles");
     result.respawns = Count(s.events, "OnPlayerRespawn");
     result.scoreMultiplier = engine::Settings().GetFloat(progress_keys::ScoreMultiplier, 0);
@@ -302,6 +256,10 @@ std::string ToJson(const SimResult& r) {
                            {"z", std::round(e.where.z * 100) / 100}});
     }
     j["crashes"] = crashes;
+    // Which camera was live when, for the designer.
+    nlohmann::ordered_json cameras = nlohmann::ordered_json::array();
+    for (const SimEvent& c : r.cameras) cameras.push_back({{"t", std::round(c.t * 1000) / 1000}, {"name", c.name}});
+    j["cameras"] = cameras;
     return j.dump();
 }
 

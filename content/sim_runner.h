@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/event_recorder.h"
 #include "content/input_script.h"
 #include "content/level_data.h"
 #include "engine/core/core.h"
@@ -22,12 +23,6 @@ struct SimOptions {
     std::vector<std::pair<std::string, std::string>> remote;  // remote settings for the run
 };
 
-struct SimEvent {
-    double t;  // seconds of game time since the level loaded
-    std::string name;
-    engine::Vec3 where{0, 0, 0};  // the rider's position when it was raised
-};
-
 struct SimResult {
     std::string level;
     std::uint64_t seed = 0;
@@ -37,6 +32,7 @@ struct SimResult {
     int respawns = 0;
     float scoreMultiplier = 0;
     std::vector<SimEvent> events;
+    std::vector<SimEvent> cameras;  // every change of the live camera (name: the camera's)
     long long frames = 0;
 };
 

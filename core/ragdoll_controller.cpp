@@ -15,8 +15,11 @@ void RagdollController::Enable() {
         if (s) s->SetEnabled(false);
     for (auto& ref : boneRigidbodies) {
         engine::RigidBody* bone = ref.get();
-        // The kick's draw is made for every bone, so seeded runs repeat whatever the rig.
+        // The kick's draw is made for every bone, so seeded runs repeat whatever
+        // the rig; an empty slot keeps its place in the saved masses, so every
+        // later bone gets its own mass back at the respawn.
         if (!bone) {
+            rbMass.push_back(0);
             engine::Random::Range(200, 400);
             continue;
         }

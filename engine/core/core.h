@@ -8,6 +8,7 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread_queue.h"
+#include "engine/core/platform.h"
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"

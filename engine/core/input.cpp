@@ -81,6 +81,13 @@ void DirectInput::Poll(InputState& state, long long, double) {
         state.Release(k);  // still in keysDown for this frame
     }
     pending_.clear();
+    if (!taps_.empty()) {
+        // One tap per frame; the rest follow in the next frames.
+        state.pointer = taps_.front();
+        taps_.erase(taps_.begin());
+        state.PressPointer();
+        state.ReleasePointer();
+    }
 }
 
 static const InputState& State() { return World::Current().input(); }

@@ -79,10 +79,14 @@ class DirectInput : public InputSource {
 public:
     Vec2 pointer{270, 480};  // pixels from the bottom-left
     void Press(Key key) { pending_.push_back(key); }
+    // A quick tap at `at` (pixels): the pointer goes down and up again within
+    // the next frame, there; then it is back at `pointer`.
+    void Tap(Vec2 at) { taps_.push_back(at); }
     void Poll(InputState& state, long long frame, double time) override;
 
 private:
     std::vector<Key> pending_;
+    std::vector<Vec2> taps_;
 };
 
 // The current world's input state.

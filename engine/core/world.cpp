@@ -458,11 +458,13 @@ void World::Frame(float unscaledSeconds) {
     sequences_.SetClock(frameCount_, time_);
 
     mainThread_.Drain();
+    // First frames before input: a press in a scene's first frame reaches the
+    // listeners that subscribe in their FirstFrame.
+    RunFirstFrames();
     input_.BeginFrame();
     if (inputSource_) inputSource_->Poll(input_, frameCount_, realTime_);
     RunStage(Stage::Input, frameTime_);
 
-    RunFirstFrames();
     RunPhysicsSteps();
 
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {

@@ -3,8 +3,10 @@
 //
 // One frame, in this order:
 //   1. drain the main-thread queue (continuations posted by worker threads)
-//   2. input: poll the input source, then the Input stage (UI buttons)
-//   3. FirstFrame of behaviours that are active and enabled and have not had it
+//   2. FirstFrame of behaviours that are active and enabled and have not had
+//      it, so that a press in a scene's first frame reaches the listeners
+//      they subscribe there
+//   3. input: poll the input source, then the Input stage (UI buttons)
 //   4. as many fixed steps as the accumulated scaled time asks for, each:
 //      PhysicsStep of all behaviours -> the Physics stage (the physics step,
 //      then trigger and collision callbacks)
@@ -36,6 +38,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/input.h"
 #include "engine/core/main_thread_queue.h"
+#include "engine/core/platform.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/sequence.h"
@@ -90,6 +93,10 @@ struct WorldOptions {
     // Where stores keep their files; the app passes DefaultDataDir("tumbleroll")
     // or --data-dir. Stores refuse to open without one.
     std::filesystem::path dataDir;
+    // The platform the game believes it runs on (tests set iOS or Android).
+    RuntimePlatform platform = RuntimePlatform::Desktop;
+    // The UTC clock; empty reads the system clock (tests pin a moment).
+    UtcClock utcClock;
 };
 
 class World {
@@ -158,6 +165,10 @@ public:
     MainThreadQueue& mainThread() { return mainThread_; }
     const std::filesystem::path& dataDir() const { return options_.dataDir; }
     const WorldOptions& options() const { return options_; }
+    RuntimePlatform platform() const { return options_.platform; }
+    void SetPlatform(RuntimePlatform platform) { options_.platform = platform; }
+    UtcTime UtcNow() const { return options_.utcClock ? options_.utcClock() : std::chrono::system_clock::now(); }
+    void SetUtcClock(UtcClock clock) { options_.utcClock = std::move(clock); }
 
     // Hooks fn into a stage; fn gets the stage's time step (the fixed step for
     // Physics, the scaled frame time otherwise). Returns an id for RemoveHook.

@@ -33,6 +33,9 @@ struct RenderOptions {
     bool vsync = true;
     bool fullscreen = false;
     bool resizable = true;
+    // False: no frame is drawn at the Render stage, only when asked
+    // (Screenshot, ReadPixels), for tools that take a picture now and then.
+    bool drawEveryFrame = true;
     std::string title = "Tumbleroll";
     int shadowMapSize = 1024;        // texels per side
     float shadowDistance = 60.0f;    // world units from the camera that cast and get shadows

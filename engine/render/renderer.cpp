@@ -150,10 +150,11 @@ bool Renderer::Open(const RenderOptions& options) {
     render::LoadFont(*this, gpu_->font);
     world_.input().screenWidth = window_->width();
     world_.input().screenHeight = window_->height();
-    hook_ = world_.AddHook(Stage::Render, [this](float) {
-        DrawFrame();
-        window_->Present();
-    });
+    if (options.drawEveryFrame)
+        hook_ = world_.AddHook(Stage::Render, [this](float) {
+            DrawFrame();
+            window_->Present();
+        });
     return true;
 }
 

@@ -15,8 +15,7 @@ namespace engine {
 
 class World;
 
-// One stored value. The alternative is the value's type, kept on disk too.
-using StoredValue = std::variant<std::int32_t, float, std::string, bool>;
+using StoredValue = std::variant<std::int32_t, float, std::string, bool>;  // see storage.h
 
 class KeyValueFile {
 public:
@@ -47,6 +46,8 @@ public:
     void RemoveFile();
 
     const std::filesystem::path& path() const { return path_; }
+    // Every key and value, in key order.
+    const std::map<std::string, StoredValue, std::less<>>& values() const { return values_; }
 
 private:
     class Database;  // the open database and its prepared statements

@@ -38,4 +38,10 @@ SaveFile& Save() {
     return World::Current().Subsystem<SaveFile>();
 }
 
+StoredEntries SaveFile::Entries() const {
+    StoredEntries out;
+    for (const auto& [key, value] : file_->values()) out.emplace_back(key, value);
+    return out;
+}
+
 }  // namespace engine

@@ -18,15 +18,24 @@
 // stays in memory for the rest of the run.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "engine/core/world.h"
 
 namespace engine {
 
 class KeyValueFile;  // the shared file machinery, private to this module
+
+// One stored value. The alternative is the value's type, kept on disk too.
+using StoredValue = std::variant<std::int32_t, float, std::string, bool>;
+// Every key of a store with its value, in key order (for tools that show a store).
+using StoredEntries = std::vector<std::pair<std::string, StoredValue>>;
 
 // The game's stored settings (volume, controls, chosen options, ...).
 class StoredSettings : public WorldSubsystem {
@@ -47,6 +56,7 @@ public:
 
     void DeleteKey(std::string_view key);
     void DeleteAll();
+    StoredEntries Entries() const;
 
 private:
     std::unique_ptr<KeyValueFile> file_;
@@ -65,6 +75,7 @@ public:
     void SaveBool(std::string_view key, bool value);
     bool LoadBool(std::string_view key, bool absent) const;
     bool KeyExists(std::string_view key) const;
+    StoredEntries Entries() const;
     // Deletes every saved value and the file itself; the next save starts a
     // fresh file.
     void DeleteFile();

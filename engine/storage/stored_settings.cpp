@@ -51,4 +51,10 @@ StoredSettings& Settings() {
     return World::Current().Subsystem<StoredSettings>();
 }
 
+StoredEntries StoredSettings::Entries() const {
+    StoredEntries out;
+    for (const auto& [key, value] : file_->values()) out.emplace_back(key, value);
+    return out;
+}
+
 }  // namespace engine

@@ -273,12 +273,21 @@ class UiButton : public UiImage {
 public:
     bool interactable = true;
     Event onPress;
+    // The name of the operation bound to onPress ("OnPressStartGame"), so that
+    // scripts and tools can find the button by what it does.
+    std::string handler;
 
     // Replaces the handlers with one operation of a behaviour.
     template <class T>
     void SetOnPress(T* target, void (T::*operation)()) {
         onPress.Clear();
         onPress.Add(target, operation);
+    }
+    // The same, naming the operation: SetOnPress(ui, &UIController::OnPressStartGame, "OnPressStartGame").
+    template <class T>
+    void SetOnPress(T* target, void (T::*operation)(), std::string handlerName) {
+        SetOnPress(target, operation);
+        handler = std::move(handlerName);
     }
     // Raises onPress if interactable (also for keys the game maps to it).
     void Press();
@@ -396,12 +405,33 @@ public:
     };
     std::vector<Placed> Collect() const;
 
+    // The button a press at this point (pixels from the bottom-left) would
+    // reach: the topmost shown element that takes presses there, or the
+    // button it is part of. Null when that element is no button (a backdrop)
+    // or nothing takes presses there.
+    UiButton* ButtonAt(Vec2 point) const;
+
+    // Whether a player could press the button bound to `handler` now: shown,
+    // enabled and interactable, and not covered all over by other elements
+    // that take presses. Several buttons may share a handler; one that can be
+    // pressed wins.
+    enum class PressVerdict { Pressable, NoSuchButton, Hidden, NotInteractable, Covered };
+    struct PressCheck {
+        PressVerdict verdict = PressVerdict::NoSuchButton;
+        UiButton* button = nullptr;  // the button looked at, if any
+        Vec2 point{0, 0};            // where to press it (Pressable only)
+    };
+    PressCheck CheckPress(std::string_view handler) const;
+    // "pressable", "no such button", "hidden", "not interactable", "covered".
+    static std::string_view NameOf(PressVerdict verdict);
+
     // -------------------------------------------- used by the elements
     void Register(UiElement& element);
     void Register(PageGroup& group);
 
 private:
     void Visit(SceneObject& object, const UiPlacement& parent, std::vector<Placed>& out) const;
+    static UiButton* ButtonAt(const std::vector<Placed>& shown, Vec2 point);
     void HandleInput(float dt);
     void HandlePointer();
 

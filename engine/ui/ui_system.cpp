@@ -95,6 +95,80 @@ std::vector<UiSystem::Placed> UiSystem::Collect() const {
     return out;
 }
 
+UiButton* UiSystem::ButtonAt(Vec2 point) const {
+    std::vector<Placed> shown = Collect();
+    return ButtonAt(shown, point);
+}
+
+UiButton* UiSystem::ButtonAt(const std::vector<Placed>& shown, Vec2 point) {
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        UiElement* e = it->element;
+        if (!e->TakesPresses() || !it->placement.rect.Contains(point)) continue;
+        for (Transform* t = &e->transform(); t; t = t->parent())
+            if (auto* button = t->object().GetComponent<UiButton>()) return button;
+        return nullptr;
+    }
+    return nullptr;
+}
+
+UiSystem::PressCheck UiSystem::CheckPress(std::string_view handler) const {
+    std::vector<Placed> shown = Collect();
+    PressCheck best;
+    auto rank = [](PressVerdict v) {
+        switch (v) {
+            case PressVerdict::Pressable: return 4;
+            case PressVerdict::Covered: return 3;
+            case PressVerdict::NotInteractable: return 2;
+            case PressVerdict::Hidden: return 1;
+            case PressVerdict::NoSuchButton: return 0;
+        }
+        return 0;
+    };
+    for (const Ref<UiElement>& ref : elements_) {
+        auto* button = dynamic_cast<UiButton*>(ref.get());
+        if (!button || button->handler != handler) continue;
+        PressCheck check;
+        check.button = button;
+        auto placed = std::find_if(shown.begin(), shown.end(), [&](const Placed& p) { return p.element == button; });
+        if (placed == shown.end() || placed->placement.alpha <= 0) {
+            check.verdict = PressVerdict::Hidden;
+        } else if (!button->interactable) {
+            check.verdict = PressVerdict::NotInteractable;
+        } else {
+            // The centre first, then a grid over the button: a button partly
+            // under another one is still pressable where it shows.
+            check.verdict = PressVerdict::Covered;
+            const UiRect r = placed->placement.rect;
+            std::vector<Vec2> points{r.Centre()};
+            for (int i = 1; i <= 5; ++i)
+                for (int j = 1; j <= 5; ++j)
+                    points.push_back({r.min.x + r.Size().x * static_cast<float>(i) / 6.0f,
+                                      r.min.y + r.Size().y * static_cast<float>(j) / 6.0f});
+            for (Vec2 p : points) {
+                if (ButtonAt(shown, p) == button) {
+                    check.verdict = PressVerdict::Pressable;
+                    check.point = p;
+                    break;
+                }
+            }
+        }
+        if (rank(check.verdict) > rank(best.verdict)) best = check;
+        if (best.verdict == PressVerdict::Pressable) break;
+    }
+    return best;
+}
+
+std::string_view UiSystem::NameOf(PressVerdict verdict) {
+    switch (verdict) {
+        case PressVerdict::Pressable: return "pressable";
+        case PressVerdict::NoSuchButton: return "no such button";
+        case PressVerdict::Hidden: return "hidden";
+        case PressVerdict::NotInteractable: return "not interactable";
+        case PressVerdict::Covered: return "covered";
+    }
+    return "no such button";
+}
+
 void UiSystem::BuildDrawList(std::vector<UiQuad>& out) {
     out.clear();
     DropExpired(elements_);

@@ -107,3 +107,20 @@ TEST(Respawn, ANegativeGraceClearsTheFlagsInTheStartingFrame) {
     EXPECT_FALSE(f.player().isAntiObstacle);
     EXPECT_FALSE(f.player().isRagdoll);
 }
+
+TEST(Respawn, AnEmptyBoneSlotKeepsTheSavedMassesInLine) {
+    LevelFixture f(TwoSavePoints(content::Vehicle::SkateBoard));
+    RagdollController& ragdoll = *f.player().ragdollController;
+    // A designer left slot 2 of the bone list empty.
+    ragdoll.boneRigidbodies.insert(ragdoll.boneRigidbodies.begin() + 2, engine::Ref<engine::RigidBody>());
+    std::vector<float> masses;
+    for (auto& b : ragdoll.boneRigidbodies) masses.push_back(b ? b->mass : 0.0f);
+    f.Start();
+    ASSERT_TRUE(f.RunUntil([&] { return UIController::Instance->isRevivePageAlreadyBeingDisplayed; }, 20));
+    ASSERT_EQ(ragdoll.rbMass.size(), ragdoll.boneRigidbodies.size());
+    UIController::Instance->OnPressContiniue();
+    for (std::size_t i = 0; i < masses.size(); ++i)
+        if (engine::RigidBody* bone = ragdoll.boneRigidbodies[i].get()) {
+            EXPECT_FLOAT_EQ(bone->mass, masses[i]) << i;
+        }
+}

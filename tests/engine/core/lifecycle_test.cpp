@@ -89,7 +89,7 @@ TEST(Lifecycle, OneFrameRunsItsStagesInOrder) {
         w.LoadScene("B");
     };
     w.Frame();
-    EXPECT_THAT(j, ElementsAre("queue", "stage:Input", "late:FirstFrame", "late:PhysicsStep",
+    EXPECT_THAT(j, ElementsAre("queue", "late:FirstFrame", "stage:Input", "late:PhysicsStep",
                                "stage:Physics",
                                "a:Frame", "late:Frame", "seq:next", "a:Ping", "stage:Tweens",
                                "stage:Animation", "stage:CameraRig", "stage:Render", "seq:end",

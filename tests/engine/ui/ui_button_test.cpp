@@ -101,3 +101,43 @@ TEST(UiButtonOrder, TheTopmostElementUnderThePointerDecides) {
         }
     }
 }
+
+TEST_F(UiButtons, CheckPressFindsAButtonByItsHandlerAndSaysWhyItCannotBePressed) {
+    using Verdict = engine::UiSystem::PressVerdict;
+    auto& counter = world.CreateObject("counter").AddComponent<test::PressCounter>();
+    auto make = [&](const char* name, Vec2 offset) -> UiButton& {
+        auto& b = Make<UiButton>(name, {100, 50}, nullptr, engine::UiAnchor::Centre, offset);
+        b.SetOnPress(&counter, &test::PressCounter::Hit, std::string("OnPress") + name);
+        return b;
+    };
+    UiButton& hidden = make("Hidden", {0, 200});
+    hidden.object().SetActive(false);
+    UiButton& faded = make("Faded", {0, 300});
+    faded.alpha = 0;
+    make("Locked", {0, -200}).interactable = false;
+    UiButton& under = make("Under", {0, 0});
+    auto& cover = Make<engine::UiImage>("cover", {120, 70});
+    cover.catchesPresses = true;
+    UiButton& half = make("Half", {-150, 0});
+    Make<engine::UiImage>("half cover", {60, 60}, nullptr, engine::UiAnchor::Centre, {-170, 0}).catchesPresses = true;
+
+    EXPECT_EQ(ui.CheckPress("OnPressNothing").verdict, Verdict::NoSuchButton);
+    EXPECT_EQ(ui.CheckPress("OnPressHidden").verdict, Verdict::Hidden);
+    EXPECT_EQ(ui.CheckPress("OnPressFaded").verdict, Verdict::Hidden);
+    EXPECT_EQ(ui.CheckPress("OnPressLocked").verdict, Verdict::NotInteractable);
+    EXPECT_EQ(ui.CheckPress("OnPressUnder").verdict, Verdict::Covered);
+    // Partly covered: pressable where it shows.
+    auto check = ui.CheckPress("OnPressHalf");
+    ASSERT_EQ(check.verdict, Verdict::Pressable);
+    EXPECT_EQ(check.button, &half);
+    EXPECT_EQ(ui.ButtonAt(check.point), &half);
+    Tap(check.point);
+    EXPECT_EQ(counter.hits, 1);
+
+    // Two buttons with one handler: the one that can be pressed wins.
+    cover.object().SetActive(false);
+    hidden.handler = "OnPressUnder";
+    check = ui.CheckPress("OnPressUnder");
+    EXPECT_EQ(check.verdict, Verdict::Pressable);
+    EXPECT_EQ(check.button, &under);
+}
