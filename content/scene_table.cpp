@@ -12,7 +12,6 @@
 #include "content/level_scene.h"
 #include "content/placeholder_scene.h"
 #include "core/game_manager.h"
-#include "screens/level_keys.h"
 
 namespace content {
 
@@ -139,7 +138,6 @@ void BuildPlayableLevel(engine::World& world, const SceneEntry& entry) {
             if (auto* game = o->GetComponent<GameManager>()) game->isMysteryLevel = true;
     }
     BuildLevelBanner(world, entry.kind == SceneKind::MysteryLevel ? entry.name : "");
-    world.CreateObject("LevelKeys").AddComponent<LevelKeys>();
 }
 
 std::vector<engine::SceneDefinition> SceneTable(const SceneTableData& table, LevelSceneExtras extras) {
