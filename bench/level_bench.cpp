@@ -45,9 +45,9 @@ struct Ride {
     std::filesystem::path dir;
     std::unique_ptr<engine::World> world;
     std::unique_ptr<content::SimSession> session;
-    content::LevelData level = BenchLevel();
+    content::LevelData level;
 
-    Ride() {
+    explicit Ride(content::LevelData ridden = BenchLevel()) : level(std::move(ridden)) {
         dir = std::filesystem::temp_directory_path() / ("tumbleroll-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         engine::WorldOptions o;
@@ -105,6 +105,21 @@ void BM_SimWholeLevel(benchmark::State& state) {
     state.counters["times_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
 }
 
+// The same for a level with every kind of set piece: a helicopter throwing
+// boxes, a floating platform over a gap, a plane, clouds, bonus objects.
+void BM_SimSetPieceLevel(benchmark::State& state) {
+    content::LevelLoad load =
+        content::LoadLevelFile(std::string(TR_SOURCE_DIR) + "/tests/levels/helicopter_chase.toml");
+    double gameSeconds = 0;
+    for (auto _ : state) {
+        Ride ride(*load.level);
+        while (ride.session->Step()) {
+        }
+        gameSeconds += ride.session->seconds();
+    }
+    state.counters["times_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+}
+
 // A frame of the level at 6 s into an autopilot ride, drawn offscreen with
 // Mesa's software rasteriser and waited for (glFinish), so the time is honest.
 // Goal at 540x960 with shadows: 90 fps (60 with LP_NUM_THREADS=2).
@@ -152,4 +167,5 @@ BENCHMARK(BM_RenderLevelFrame)
 BENCHMARK(BM_LevelFixedStep)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareBulletStep)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SimWholeLevel)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimSetPieceLevel)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
