@@ -11,7 +11,7 @@ void SetUpCollisionTable(engine::PhysicsWorld& physics) {
     const std::pair<int, int> apart[] = {
         {kRider, kBones},     {kRider, kVehicles}, {kBones, kVehicles}, {kRider, kObstacles},
         {kRider, kGlass},     {kVehicles, kGlass}, {kBones, kBones},    {kGround, kGlass},
-        {kObstacles, kGlass},
+        {kObstacles, kGlass}, {kGround, kGround},  // a floating platform never touches the course
     };
     for (auto [a, b] : apart) physics.IgnoreLayerCollision(a, b, true);
 }

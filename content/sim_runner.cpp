@@ -17,6 +17,7 @@
 #include "engine/ui/ui.h"
 #include "screens/ui_controller.h"
 #include "services/remote_configs_manager.h"
+#include "setpieces/thrown_box.h"
 #include "track/obstacle_controller_on_way.h"
 #include "track/speed_increaser.h"
 
@@ -35,7 +36,7 @@ int Count(const std::vector<SimEvent>& events, const char* name) {
 std::vector<engine::Ref<engine::SceneObject>> FindObstacles(engine::World& world) {
     std::vector<engine::Ref<engine::SceneObject>> out;
     for (const auto& o : world.ActiveScene().objects())
-        if (o->GetComponent<ObstacleControllerOnWay>()) out.emplace_back(*o);
+        if (o->GetComponent<ObstacleControllerOnWay>() || o->GetComponent<ThrownBox>()) out.emplace_back(*o);
     return out;
 }
 

@@ -25,7 +25,7 @@ content::SimRun Ride(const char* level, const content::SimOptions& options) {
 }  // namespace
 
 TEST(Sim, TheAutopilotWinsEveryTestLevel) {
-    for (const char* level : {"skate_slalom.toml", "roller_run.toml", "bike_descent.toml"}) {
+    for (const char* level : {"skate_slalom.toml", "roller_run.toml", "bike_descent.toml", "helicopter_chase.toml"}) {
         content::SimOptions options;
         options.autopilot = true;
         content::SimRun run = Ride(level, options);
