@@ -9,8 +9,6 @@
 #include "content/level_pages.h"
 #include "content/scene_parts.h"
 #include "core/events_controller.h"
-#include "economy/progress_keys.h"
-#include "engine/storage/storage.h"
 #include "core/game_manager.h"
 #include "core/physicmaterial_controller.h"
 #include "core/player_controller.h"
@@ -70,9 +68,7 @@ void BuildLevelScene(engine::World& world, const LevelData& level) {
 
     // The rider, on the course at its start.
     float startZ = level.rider.startZ;
-    int characterInUse = engine::Save().LoadInt(progress_keys::CharacterInUse, progress_keys::kCharacterInUseAbsent);
-    RiderRig rig = BuildRider(world, level, Vec3(0, course.SurfaceHeight(startZ) + 0.12f, startZ), friction,
-                              characterInUse);
+    RiderRig rig = BuildRider(world, level, Vec3(0, course.SurfaceHeight(startZ) + 0.12f, startZ), friction);
     BuildLevelCameras(world, level, course, rig);
     BuildRiderSounds(world, level, rig);
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "content/characters.h"
 #include "engine/anim/anim.h"
 
 namespace content {
@@ -19,12 +18,6 @@ struct BoneRest {
     engine::Vec3 position;
 };
 
-// Adds the rider's states to animator; "Dance" is the character's own dance.
-void BuildRiderAnimations(engine::anim::Animator& animator, std::vector<BoneRest> rest,
-                          DanceStyle dance = DanceStyle::Wave);
-
-// A standing figure's states (the shop's): "Idle", a calm stand with a
-// breath, and "Dance".
-void BuildFigureAnimations(engine::anim::Animator& animator, std::vector<BoneRest> rest, DanceStyle dance);
+void BuildRiderAnimations(engine::anim::Animator& animator, std::vector<BoneRest> rest);
 
 }  // namespace content

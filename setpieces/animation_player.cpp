@@ -1,5 +1,0 @@
-#include "setpieces/animation_player.h"
-
-void AnimationPlayer::FirstFrame() {
-    if (animator) animator->Play(animationName);
-}
