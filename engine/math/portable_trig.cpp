@@ -17,7 +17,7 @@
 // in the range reduction, as no game value comes near them.
 
 // No <cmath> here: it declares these functions itself, with exception
-// specifications that differ between the two C libraries. The compiler's
+// noexcept markings that differ between the two C libraries. The compiler's
 // builtins below are the exact operations (or exact queries) they name.
 #define TR_SQRT __builtin_sqrt
 #define TR_FABS __builtin_fabs
