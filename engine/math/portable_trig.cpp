@@ -16,7 +16,7 @@
 // a float result can show. Arguments beyond about 1e9 radians lose accuracy
 // in the range reduction, as no game value comes near them.
 
-// No <cmath> here: it declares these functions itself, with exception
+// No <cmath> here: it declares these functions itself, with
 // noexcept markings that differ between the two C libraries. The compiler's
 // builtins below are the exact operations (or exact queries) they name.
 #define TR_SQRT __builtin_sqrt
