@@ -19,7 +19,11 @@
 #include <cstdint>
 #include <iostream>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <exception>
 #include <optional>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -34,6 +38,7 @@
 #include "content/sim_runner.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
+#include "engine/core/number_text.h"
 #include "engine/render/render.h"
 
 namespace {
@@ -44,11 +49,18 @@ void OnSignal(int) { gQuit = true; }
 // A directory of its own under the system's temporary directory, removed at exit.
 class RunDirectory {
 public:
+    // Throws std::runtime_error naming the directory when it cannot be made.
     RunDirectory() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("tumbleroll-run-" + std::to_string(::getpid()) + "-" +
-                 std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        std::filesystem::create_directories(path_);
+        std::error_code ec;
+        std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+        if (ec)
+            throw std::runtime_error("cannot find the temporary directory (check TMPDIR): " + ec.message());
+        path_ = base / ("tumbleroll-run-" + std::to_string(::getpid()) + "-" +
+                        std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        std::filesystem::create_directories(path_, ec);
+        if (ec)
+            throw std::runtime_error("cannot make a run directory " + path_.string() + " (check TMPDIR): " +
+                                     ec.message());
     }
     ~RunDirectory() {
         std::error_code ignored;
@@ -100,6 +112,51 @@ std::optional<content::LevelData> LoadOrReport(const std::string& path) {
     if (!load.level) std::cerr << load.error.Describe() << "\n";
     return load.level;
 }
+
+// Flag values are checked as text, before CLI11 converts them, so that
+// nothing out of range is silently clamped or read as zero.
+
+// A whole number 0 to 2^64 - 1, decimal digits only.
+const CLI::Validator kSeedText(
+    [](std::string& text) -> std::string {
+        std::uint64_t v = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+            return "'" + text + "' is not a whole number from 0 to 18446744073709551615";
+        return {};
+    },
+    "0..2^64-1");
+
+// A count of frames: digits only, at most a trillion.
+const CLI::Validator kFrameCount(
+    [](std::string& text) -> std::string {
+        long long v = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < 0 || v > 1000000000000LL)
+            return "'" + text + "' is not a whole number of frames from 0 to 10^12";
+        return {};
+    },
+    "0..10^12");
+
+// Seconds of game time: a finite number in [low, high] (low itself only when lowIncluded).
+CLI::Validator Seconds(double low, bool lowIncluded, double high) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            const std::optional<double> parsed = engine::ParseDouble(text);
+            const double v = parsed.value_or(0);
+            if (!parsed || !std::isfinite(v) || v > high || v < low || (!lowIncluded && v == low)) {
+                std::ostringstream r;
+                r << "'" << text << "' is not a number of seconds " << (lowIncluded ? "from " : "above ") << low
+                  << " to " << high;
+                return r.str();
+            }
+            return {};
+        },
+        "seconds");
+}
+
+// The longest game time a run may ask for: an hour is far past any level.
+constexpr double kMaxRunSeconds = 3600;
 
 struct Args {
     std::string dataDir;
@@ -351,7 +408,7 @@ int RunGame(const Args& a, const std::vector<engine::SceneDefinition>& table, bo
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Main(int argc, char** argv) {
     CLI::App app{"Tumbleroll: ride downhill, tumble, crash through the glass."};
     Args a;
     app.add_option("--level", a.level, "Play this level file straight away (default: boot into the game)");
@@ -359,19 +416,21 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", a.dataDir,
                    "Where saves and settings live (default: $XDG_DATA_HOME/tumbleroll or "
                    "~/.local/share/tumbleroll)");
-    app.add_option("--seed", a.seed, "Seed of the random generator, for replayable runs");
+    app.add_option("--seed", a.seed, "Seed of the random generator, for replayable runs")->check(kSeedText);
     app.add_option("--window", a.window, "Window size WxH in pixels (default 540x960, portrait)");
     app.add_flag("--fullscreen", a.fullscreen, "Fill the screen");
     app.add_flag("--gles", a.gles, "Render with OpenGL ES 3.0, as on a phone");
     app.add_flag("--no-shadows", a.noShadows, "Turn the sun's shadows off");
     app.add_flag("--no-sound", a.noSound, "Play without sound (the window game; the others are always silent)");
     app.add_flag("--headless", a.headless, "Run without a window; frames are a fixed 1/60 s");
-    app.add_option("--frames", a.frames, "Run this many frames, then exit");
+    app.add_option("--frames", a.frames, "Run this many frames, then exit")->check(kFrameCount);
     app.add_option("--screenshot", a.screenshot, "Render offscreen to this PNG file (with --at)");
-    app.add_option("--at", a.at, "Seconds of game time into the ride for --screenshot");
+    app.add_option("--at", a.at, "Seconds of game time into the ride for --screenshot")
+        ->check(Seconds(0, true, kMaxRunSeconds));
     app.add_option("--input", a.input, "Input script for --headless or --screenshot (see the README)");
     app.add_flag("--autopilot", a.autopilot, "Play like a player, for --headless or --screenshot");
-    app.add_option("--max-seconds", a.maxSeconds, "--headless: game time the run lasts (default 120)");
+    app.add_option("--max-seconds", a.maxSeconds, "--headless: game time the run lasts (default 120)")
+        ->check(Seconds(0, false, kMaxRunSeconds));
     app.add_option("--remote", a.remote, "Remote setting for --headless or --screenshot, KEY=VALUE (repeatable)");
     app.add_flag("--json", a.json, "--headless: print one JSON object");
     app.add_option("--shot", a.shots, "--headless: SECONDS FILE: the frame at that moment as a PNG (repeatable)")
@@ -382,11 +441,12 @@ int main(int argc, char** argv) {
     SimArgs sim;
     CLI::App* simCommand = app.add_subcommand("sim", "Ride a level headless and print what happened");
     simCommand->add_option("LEVEL", sim.level, "The level file (levels/*.toml)")->required();
-    simCommand->add_option("--seed", sim.seed, "Seed of the random generator");
+    simCommand->add_option("--seed", sim.seed, "Seed of the random generator")->check(kSeedText);
     simCommand->add_option("--input", sim.input, "Input script: one timed action per line");
     simCommand->add_flag("--autopilot", sim.autopilot, "Start, steer round obstacles, continue at revive offers");
     simCommand->add_option("--max-seconds", sim.maxSeconds, "Game time before the run counts as a timeout")
-        ->default_val(120);
+        ->default_val(120)
+        ->check(Seconds(0, false, kMaxRunSeconds));
     simCommand->add_option("--data-dir", sim.dataDir, "Save directory for the run (default: a fresh temporary one)");
     simCommand->add_option("--remote", sim.remote, "Remote setting for the run, KEY=VALUE (repeatable)");
     simCommand->add_flag("--json", sim.json, "Print one JSON object");
@@ -438,4 +498,17 @@ int main(int argc, char** argv) {
     }
     if (a.headless) return RunHeadlessGame(a, *scenes.table, width, height);
     return RunGame(a, content::SceneTable(*scenes.table), false, width, height);
+}
+
+int main(int argc, char** argv) {
+    // Whatever goes wrong below (a temporary directory that cannot be made,
+    // memory running out) ends with a message and a status, never an abort.
+    try {
+        return Main(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "tumbleroll: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "tumbleroll: an unexpected error ended the run\n";
+    }
+    return 1;
 }

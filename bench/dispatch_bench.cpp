@@ -3,6 +3,8 @@
 // Goal: under 15 ns per behaviour per callback with 10,000 behaviours.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "engine/core/core.h"
 
 namespace {
@@ -29,7 +31,26 @@ void BM_FrameAndStepDispatch(benchmark::State& state) {
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Tearing down a world of n objects (a pane's worth of splinters under each
+// of n / 1600 parents, as at a finish with many panes): linear in n.
+void BM_WorldTeardown(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<engine::World>(engine::WorldOptions{});
+        engine::Transform* parent = nullptr;
+        for (int i = 0; i < count; ++i) {
+            if (i % 1600 == 0) parent = &world->CreateObject("pane").transform();
+            world->CreateObject("splinter", parent).AddComponent<Spinner>();
+        }
+        state.ResumeTiming();
+        world.reset();
+    }
+    state.SetComplexityN(count);
+}
+
 }  // namespace
 
 BENCHMARK(BM_FrameAndStepDispatch)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldTeardown)->Arg(10000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK_MAIN();

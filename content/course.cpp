@@ -127,33 +127,41 @@ std::shared_ptr<engine::Mesh> Course::BuildMesh() const {
     return mesh;
 }
 
-std::shared_ptr<engine::Mesh> Course::BuildCollisionMesh() const {
-    auto mesh = std::make_shared<engine::Mesh>();
+std::vector<std::shared_ptr<engine::Mesh>> Course::BuildCollisionMeshes() const {
     constexpr int kColumns = 6;  // two-metre cells across a 12 m course
     constexpr std::size_t kRowStride = 2;  // samples per row: rows 1 m apart
     std::vector<std::size_t> rows;
     for (std::size_t k = 0; k < samples_.size(); k += kRowStride) rows.push_back(k);
     if (rows.back() != samples_.size() - 1) rows.push_back(samples_.size() - 1);
-    for (std::size_t r : rows) {
-        const Sample& s = samples_[r];
-        for (int c = 0; c <= kColumns; ++c) {
-            float x = (static_cast<float>(c) / kColumns - 0.5f) * s.width;
-            mesh->vertices.push_back({x, SurfaceHeight(s.z, x), s.z});
+    std::vector<std::shared_ptr<engine::Mesh>> chunks;
+    // Each chunk holds the cells between rows [first, first + kCollisionChunkRows].
+    for (std::size_t first = 0; first + 1 < rows.size(); first += kCollisionChunkRows) {
+        const std::size_t last = std::min(rows.size() - 1, first + kCollisionChunkRows);
+        auto mesh = std::make_shared<engine::Mesh>();
+        for (std::size_t i = first; i <= last; ++i) {
+            const Sample& s = samples_[rows[i]];
+            for (int c = 0; c <= kColumns; ++c) {
+                float x = (static_cast<float>(c) / kColumns - 0.5f) * s.width;
+                mesh->vertices.push_back({x, SurfaceHeight(s.z, x), s.z});
+            }
         }
-    }
-    const auto stride = static_cast<std::uint32_t>(kColumns + 1);
-    for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
-        // A row touching a gap sample has no ground.
-        bool gap = false;
-        for (std::size_t k = rows[i]; k <= rows[i + 1]; ++k) gap = gap || samples_[k].gap;
-        if (gap) continue;
-        for (std::uint32_t c = 0; c < static_cast<std::uint32_t>(kColumns); ++c) {
-            std::uint32_t i0 = static_cast<std::uint32_t>(i) * stride + c, i1 = i0 + 1, i2 = i0 + stride, i3 = i2 + 1;
-            for (std::uint32_t v : {i0, i2, i1, i1, i2, i3}) mesh->triangles.push_back(v);
+        const auto stride = static_cast<std::uint32_t>(kColumns + 1);
+        for (std::size_t i = first; i < last; ++i) {
+            // A row touching a gap sample has no ground.
+            bool gap = false;
+            for (std::size_t k = rows[i]; k <= rows[i + 1]; ++k) gap = gap || samples_[k].gap;
+            if (gap) continue;
+            for (std::uint32_t c = 0; c < static_cast<std::uint32_t>(kColumns); ++c) {
+                std::uint32_t i0 = static_cast<std::uint32_t>(i - first) * stride + c, i1 = i0 + 1,
+                              i2 = i0 + stride, i3 = i2 + 1;
+                for (std::uint32_t v : {i0, i2, i1, i1, i2, i3}) mesh->triangles.push_back(v);
+            }
         }
+        if (mesh->triangles.empty()) continue;  // all gap
+        mesh->RecalculateNormals();
+        chunks.push_back(std::move(mesh));
     }
-    mesh->RecalculateNormals();
-    return mesh;
+    return chunks;
 }
 
 }  // namespace content

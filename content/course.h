@@ -33,8 +33,12 @@ public:
     // kerbs and centre line: what is drawn.
     std::shared_ptr<engine::Mesh> BuildMesh() const;
     // The same surface as a plain grid of well-shaped triangles shared
-    // vertex to vertex: what the physics rides on.
-    std::shared_ptr<engine::Mesh> BuildCollisionMesh() const;
+    // vertex to vertex: what the physics rides on. In chunks of at most
+    // kCollisionChunkRows one-metre rows, so that no single collision tree
+    // grows large (a course of an ordinary length is one chunk); chunks
+    // with no ground (all gap) are left out.
+    std::vector<std::shared_ptr<engine::Mesh>> BuildCollisionMeshes() const;
+    static constexpr std::size_t kCollisionChunkRows = 1000;
 
 private:
     struct Sample {

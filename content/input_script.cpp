@@ -2,8 +2,9 @@
 
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <sstream>
+
+#include "content/text_file.h"
 
 namespace content {
 
@@ -84,11 +85,9 @@ ScriptLoad ParseInputScript(std::string_view text, const std::string& name) {
 }
 
 ScriptLoad LoadInputScript(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, {path.string(), 0, "cannot open the input script: check the path"}};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseInputScript(text.str(), path.string());
+    TextFile file = ReadTextFile(path);
+    if (!file.text) return {std::nullopt, {path.string(), 0, file.error}};
+    return ParseInputScript(*file.text, path.string());
 }
 
 }  // namespace content

@@ -1,10 +1,11 @@
 #include "content/level_file.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "content/level_items.h"
 #include "content/level_reader.h"
+#include "content/text_file.h"
+#include "content/toml_check.h"
 
 namespace content {
 
@@ -13,7 +14,7 @@ std::string LevelError::Describe() const {
     out << file;
     if (line > 0) out << ":" << line;
     out << ": " << reason;
-    return out.str();
+    return EscapeControls(out.str());
 }
 
 namespace {
@@ -33,6 +34,14 @@ LevelData Read(const toml::table& root, const std::string& file) {
 
 LevelLoad ParseLevel(std::string_view text, const std::string& name) {
     LevelLoad out;
+    if (text.size() > kMaxTextFileBytes) {
+        out.error = {name, 0, "the level is larger than " + std::to_string(kMaxTextFileBytes / 1024) + " KiB"};
+        return out;
+    }
+    if (std::optional<TextFault> fault = CheckTomlText(text)) {
+        out.error = {name, fault->line, fault->reason};
+        return out;
+    }
     try {
         toml::table root = toml::parse(text, name);
         out.level = Read(root, name);
@@ -45,11 +54,9 @@ LevelLoad ParseLevel(std::string_view text, const std::string& name) {
 }
 
 LevelLoad LoadLevelFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, {path.string(), 0, "cannot open the file: check the path"}};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseLevel(text.str(), path.string());
+    TextFile file = ReadTextFile(path);
+    if (!file.text) return {std::nullopt, {path.string(), 0, file.error}};
+    return ParseLevel(*file.text, path.string());
 }
 
 }  // namespace content

@@ -60,7 +60,7 @@ void BuildLevelScene(engine::World& world, const LevelData& level) {
     // material alone decides how much grip each phase of the ride has.
     auto slick = std::make_shared<engine::PhysicsMaterial>();
     slick->staticFriction = slick->dynamicFriction = 0;
-    ground.AddComponent<engine::MeshCollider>(course.BuildCollisionMesh()).material = slick;
+    for (auto& chunk : course.BuildCollisionMeshes()) ground.AddComponent<engine::MeshCollider>(chunk).material = slick;
     // The ground only receives shadows: casting it would fill the whole shadow map.
     auto asphalt = Paint({1, 1, 1, 1}, "Asphalt");
     asphalt->shininess = 0;  // matte

@@ -1,11 +1,31 @@
 #include "content/remote_overrides.h"
 
+#include <cctype>
+#include <cmath>
 #include <map>
 
+#include "engine/core/number_text.h"
 #include "engine/services/services.h"
 #include "services/remote_configs_manager.h"
 
 namespace content {
+
+// A value for a remote setting must read as the type of its default: one of
+// the words a switch understands, or a finite number.
+std::string RemoteValueMismatch(const std::string& defaultText, const std::string& value) {
+    if (defaultText == "true" || defaultText == "false") {
+        std::string lower;
+        for (char c : value) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const char* word : {"true", "false", "1", "0", "yes", "no", "on", "off"})
+            if (lower == word) return {};
+        return "this setting is a switch: write true or false";
+    }
+    if (engine::ParseDouble(defaultText)) {
+        if (std::optional<double> number = engine::ParseDouble(value); number && std::isfinite(*number)) return {};
+        return "this setting is a number: write a finite number, for example " + defaultText;
+    }
+    return {};
+}
 
 bool MakeRemoteRecord(engine::World& world, const std::vector<std::pair<std::string, std::string>>& remote,
                       std::string& error) {
@@ -15,8 +35,13 @@ bool MakeRemoteRecord(engine::World& world, const std::vector<std::pair<std::str
     record.SetDefaultRemoteValues();
     auto& service = engine::RemoteConfig::Current().DefaultInstance();
     for (auto& [key, value] : remote) {
-        if (service.GetValue(key).source() == engine::RemoteValue::Source::Static) {
+        const engine::RemoteValue known = service.GetValue(key);
+        if (known.source() == engine::RemoteValue::Source::Static) {
             error = "--remote " + key + ": no remote setting of that name";
+            return false;
+        }
+        if (std::string why = RemoteValueMismatch(known.StringValue(), value); !why.empty()) {
+            error = "--remote " + key + "=" + value + ": " + why;
             return false;
         }
     }

@@ -12,8 +12,13 @@
 namespace content {
 
 // Makes the record (with the built-in defaults) and activates the values.
-// False, with error set, for a name that is no remote setting.
+// False, with error set, for a name that is no remote setting or a value
+// that does not read as the setting's type.
 bool MakeRemoteRecord(engine::World& world, const std::vector<std::pair<std::string, std::string>>& remote,
                       std::string& error);
+
+// Why value cannot stand for a remote setting whose default is defaultText
+// (a switch takes true/false, a number a finite number), or empty when it can.
+std::string RemoteValueMismatch(const std::string& defaultText, const std::string& value);
 
 }  // namespace content

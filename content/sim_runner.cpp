@@ -1,5 +1,8 @@
 #include "content/sim_runner.h"
 
+#include <cctype>
+#include <charconv>
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>

@@ -2,6 +2,7 @@
 # Installs the Debian packages Tumbleroll builds against, when any is missing.
 # Runs apt-get as root, or through sudo. `tools/setup.sh web` adds what the
 # browser build and its tests need.
+# With --fuzz, also what fuzzing needs.
 set -euo pipefail
 
 packages=(
@@ -16,6 +17,9 @@ if [ "${1:-}" = web ]; then
   # node, npm and Chromium for the browser tests.
   packages+=(emscripten nodejs npm chromium dpkg-dev xz-utils tcl ca-certificates)
 fi
+
+# ./tumble fuzz also needs clang and its libFuzzer runtime.
+if [ "${1:-}" = "--fuzz" ]; then packages+=(clang libclang-rt-14-dev); fi
 
 missing=()
 for p in "${packages[@]}"; do

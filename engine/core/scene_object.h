@@ -95,6 +95,7 @@ public:
 
 private:
     friend class World;
+    friend class Scene;
     friend class Transform;
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -108,6 +109,7 @@ private:
 
     World* world_;
     Scene* scene_;
+    std::size_t sceneSlot_ = 0;  // its place in scene_'s object list
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     std::size_t order_;  // creation order in the world: stable iteration, never by pointer

@@ -17,8 +17,27 @@ constexpr double kTimeSlack = 1e-6;
 
 SceneObject* Scene::Find(std::string_view name) const {
     for (const auto& o : objects_)
-        if (o->name == name && !o->hiddenFromListing) return o.get();
+        if (o && o->name == name && !o->hiddenFromListing) return o.get();
     return nullptr;
+}
+
+void Scene::Add(std::unique_ptr<SceneObject> object) {
+    object->scene_ = this;
+    object->sceneSlot_ = objects_.size();
+    objects_.push_back(std::move(object));
+}
+
+std::unique_ptr<SceneObject> Scene::Take(SceneObject& object) {
+    assert(object.sceneSlot_ < objects_.size() && objects_[object.sceneSlot_].get() == &object);
+    ++holes_;
+    return std::move(objects_[object.sceneSlot_]);
+}
+
+void Scene::Compact() const {
+    if (holes_ == 0) return;
+    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+    for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->sceneSlot_ = i;
+    holes_ = 0;
 }
 
 // ================================================================ World
@@ -36,10 +55,10 @@ World::~World() {
     tearingDown_ = true;
     // Every object gets its Disabled and Destroyed, as at any other destroy.
     for (Scene* scene : {active_.get(), kept_.get()}) {
-        while (!scene->objects_.empty()) {
-            SceneObject& root = scene->objects_.front()->transform().root().object();
-            DestroyNow(root);
-        }
+        // In scene order; a Destroyed callback may make objects, so until none is left.
+        for (scene->Compact(); !scene->objects_.empty(); scene->Compact())
+            for (std::size_t i = 0; i < scene->objects_.size(); ++i)
+                if (SceneObject* o = scene->objects_[i].get()) DestroyNow(o->transform().root().object());
     }
     sequences_.StopAll();
     calls_.clear();
@@ -90,7 +109,7 @@ void World::StartScene(int buildIndex) {
 void World::BuildScene(int buildIndex) {
     // The old scene goes first, then the new one is made.
     std::vector<Ref<SceneObject>> old;
-    for (const auto& o : active_->objects_) old.emplace_back(o.get());
+    for (const auto& o : active_->objects()) old.emplace_back(o.get());
     for (auto& r : old)
         if (SceneObject* o = r.get()) DestroyNow(o->transform().root().object());
     FlushDestroys();
@@ -102,7 +121,7 @@ void World::BuildScene(int buildIndex) {
 SceneObject* World::Find(std::string_view name) const {
     for (const Scene* scene : {active_.get(), kept_.get()})
         for (const auto& o : scene->objects_)
-            if (o->name == name && o->activeInHierarchy() && !o->hiddenFromListing) return o.get();
+            if (o && o->name == name && o->activeInHierarchy() && !o->hiddenFromListing) return o.get();
     return nullptr;
 }
 
@@ -113,7 +132,7 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
     auto made = std::make_unique<SceneObject>(SceneObject::Key{}, *this, scene, std::move(name),
                                               objectOrder_++);
     SceneObject& o = *made;
-    scene.objects_.push_back(std::move(made));
+    scene.Add(std::move(made));
     if (assembling_ > 0) {
         o.awake_ = false;
         assembled_.emplace_back(o);
@@ -181,21 +200,13 @@ void World::KeepAcrossLoads(SceneObject& object) {
 }
 
 void World::MoveToScene(SceneObject& object, Scene& to) {
-    std::unique_ptr<SceneObject> owned = TakeFromScene(object);
-    owned->scene_ = &to;
-    to.objects_.push_back(std::move(owned));
+    to.Add(TakeFromScene(object));
     for (Transform* child : std::vector<Transform*>(object.transform().children()))
         MoveToScene(child->object(), to);
 }
 
 std::unique_ptr<SceneObject> World::TakeFromScene(SceneObject& object) {
-    auto& list = object.scene_->objects_;
-    auto it = std::find_if(list.begin(), list.end(),
-                           [&](const std::unique_ptr<SceneObject>& p) { return p.get() == &object; });
-    assert(it != list.end());
-    std::unique_ptr<SceneObject> owned = std::move(*it);
-    list.erase(it);
-    return owned;
+    return object.scene_->Take(object);
 }
 
 // ---------------------------------------------------------------- lifecycle

@@ -53,7 +53,10 @@ public:
     const std::string& name() const { return name_; }
     // Index in the build table; -1 for the kept scene.
     int buildIndex() const { return buildIndex_; }
-    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const {
+        Compact();
+        return objects_;
+    }
     // The first object with this name (not hidden from listing), or null.
     SceneObject* Find(std::string_view name) const;
 
@@ -61,9 +64,17 @@ public:
 
 private:
     friend class World;
+    void Add(std::unique_ptr<SceneObject> object);
+    std::unique_ptr<SceneObject> Take(SceneObject& object);
+    // Closes the holes that taken objects left, keeping the order.
+    void Compact() const;
+
     std::string name_;
     int buildIndex_;
-    std::vector<std::unique_ptr<SceneObject>> objects_;
+    // A taken object leaves a hole (null) until the next Compact, so that
+    // destroying n objects costs n, not n squared.
+    mutable std::vector<std::unique_ptr<SceneObject>> objects_;
+    mutable std::size_t holes_ = 0;
 };
 
 // One row of the build table.

@@ -43,6 +43,15 @@ struct MeshShapeData {
     std::unique_ptr<btTriangleInfoMap> edgeInfo;
 };
 
+// Bullet's world, which also frees the predictive contacts of its last step
+// when it goes (Bullet's own world frees them only at the next step's start,
+// so a world destroyed after stepping fast bodies would leak them).
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    ~DynamicsWorld() override { releasePredictiveContacts(); }
+};
+
 struct BodyState;
 
 struct ColliderState {
@@ -216,7 +225,7 @@ private:
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<DynamicsWorld> world_;
 
     std::vector<std::unique_ptr<BodyState>> bodies_;  // creation order
     std::vector<std::unique_ptr<ColliderState>> colliders_;

@@ -30,4 +30,10 @@ namespace gl {
 GLuint Program(const char* vertexBody, const char* fragmentBody, bool gles, const char* name);
 
 }  // namespace gl
+
+namespace render_detail {
+// Under the address sanitizer, keeps the software GL driver loaded so that
+// the leak checker can name (and skip) its records; does nothing otherwise.
+void KeepDriverNamedForLeakChecks();
+}  // namespace render_detail
 }  // namespace engine

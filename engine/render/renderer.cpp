@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/render/gpu.h"
+#include "engine/render/render_gl.h"
 #include "engine/render/scene_pass.h"
 #include "engine/render/shaders.h"
 #include "engine/ui/ui.h"
@@ -135,6 +136,7 @@ bool Renderer::Open(const RenderOptions& options) {
     Close();
     options_ = options;
     error_.clear();
+    render_detail::KeepDriverNamedForLeakChecks();
     try {
         window_ = std::make_unique<Window>(options);
         gpu_ = std::make_unique<Gpu>();

@@ -3,6 +3,9 @@
 #include <sqlite3.h>
 
 #include <cassert>
+#include <chrono>
+#include <cctype>
+#include <cmath>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -17,6 +20,9 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Marks a database file as a store of this game ("TRST").
+constexpr std::int64_t kApplicationId = 0x54525354;
 
 // The value's type as written in the kind column. Fixed numbers: they are on
 // disk in players' files.
@@ -39,7 +45,7 @@ bool IsDamageCode(int code) {
 Status Failure(sqlite3* db, int code) {
     Status s;
     s.code = code;
-    s.message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    s.message = db && sqlite3_extended_errcode(db) == code ? sqlite3_errmsg(db) : sqlite3_errstr(code);
     s.damaged = IsDamageCode(code);
     return s;
 }
@@ -72,47 +78,73 @@ class KeyValueFile::Database {
 public:
     ~Database() { Close(); }
 
+    // Opens the file for reading and writing, creating it when missing. A
+    // file the process may only read gives a read-only status, not damage.
     Status Open(const fs::path& path) {
         int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                  nullptr);
         if (rc != SQLITE_OK) return Fail(rc);
         sqlite3_extended_result_codes(db_, 1);
+        if (sqlite3_db_readonly(db_, "main") == 1) return Fail(SQLITE_READONLY);
         // Nothing is written to the file until it has passed as a store of
-        // ours: a damaged file is set aside exactly as it was found.
+        // ours: a damaged or foreign file is set aside exactly as it was found.
         if (Status s = QuickCheck(); !s.ok()) return Fail(s);
+        Schema schema;
+        if (Status s = ReadSchema(schema); !s.ok()) return Fail(s);
+        if (Status s = CheckOurs(schema); !s.ok()) return Fail(s);
         if (Status s = Exec("CREATE TABLE IF NOT EXISTS entries("
                             "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
                             " WITHOUT ROWID");
             !s.ok())
             return Fail(s);
-        struct {
-            sqlite3_stmt** stmt;
-            const char* sql;
-        } statements[] = {
-            {&put_,
-             "INSERT INTO entries(key, kind, value) VALUES(?1, ?2, ?3)"
-             " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
-            {&erase_, "DELETE FROM entries WHERE key = ?1"},
-            {&eraseAll_, "DELETE FROM entries"},
-            {&selectAll_, "SELECT key, kind, value FROM entries"},
-        };
-        for (auto& [stmt, sql] : statements) {
-            rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
-            if (rc != SQLITE_OK) {
-                Status s = Failure(db_, rc);
-                // A database of another shape (someone else's table named
-                // entries) is no store of ours either. (A busy or locked
-                // file is not damaged: it is left alone.)
-                s.damaged = s.damaged || (rc & 0xff) == SQLITE_ERROR;
+        if (Status s = PrepareAll(true); !s.ok()) return Fail(s);
+        if (schema.applicationId != kApplicationId) {
+            // A fresh file, or one written before stores were marked: mark it.
+            const std::string mark = "PRAGMA application_id = " + std::to_string(kApplicationId);
+            if (Status s = Exec(mark.c_str()); !s.ok())
                 return Fail(s);
-            }
         }
         // Write-ahead mode: a commit is one append, and a killed process never
         // leaves a half-written store. NORMAL sync keeps every commit through
         // a crash of the game (not a power cut) at a fraction of the cost.
-        if (Status s = Exec("PRAGMA journal_mode=WAL"); !s.ok()) return Fail(s);
-        if (Status s = Exec("PRAGMA synchronous=NORMAL"); !s.ok()) return Fail(s);
+        // The write-ahead file is copied back every 100 pages and cut back to
+        // at most 256 KiB, so on a nearly full disk it never takes the rest.
+        for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
+                                   "PRAGMA wal_autocheckpoint=100",
+                                   "PRAGMA journal_size_limit=262144"})
+            if (Status s = Exec(pragma); !s.ok()) return Fail(s);
         return {};
+    }
+
+    // Opens the file for reading only (a file or directory the process may
+    // not write): the values load, nothing is ever written.
+    Status OpenReadOnly(const fs::path& path) {
+        // Plain read-only first; a write-ahead store in a directory we may not
+        // write cannot have its shared-memory file, so then as immutable.
+        for (bool immutable : {false, true}) {
+            std::string uri = "file:" + UriPath(path) + (immutable ? "?immutable=1" : "?mode=ro");
+            int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                     nullptr);
+            if (rc == SQLITE_OK) {
+                sqlite3_extended_result_codes(db_, 1);
+                Status s = QuickCheck();
+                Schema schema;
+                if (s.ok()) s = ReadSchema(schema);
+                if (s.ok()) s = CheckOurs(schema);
+                if (s.ok() && schema.hasEntries) s = PrepareAll(false);
+                if (s.ok()) return s;
+                if (s.damaged || immutable) return Fail(s);
+            } else if (immutable) {
+                return Fail(rc);
+            }
+            Close();
+        }
+        return Fail(SQLITE_CANTOPEN);
+    }
+
+    // Copies the write-ahead file into the database and empties it.
+    void Checkpoint() {
+        if (db_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     }
 
     void Close() {
@@ -153,8 +185,11 @@ public:
     }
 
     // Calls row(key, value) for every stored value of a kind this game knows.
+    // Floats that are not finite (NULL, or too large for a float) are
+    // counted in nonFinite.
     template <class Row>
-    Status LoadAll(Row row) {
+    Status LoadAll(Row row, int& nonFinite) {
+        if (!selectAll_) return {};  // a read-only file without our table: nothing stored
         StepScope scope(selectAll_);
         int rc;
         while ((rc = sqlite3_step(selectAll_)) == SQLITE_ROW) {
@@ -166,14 +201,17 @@ public:
                     row(std::move(key), StoredValue(static_cast<std::int32_t>(
                                             sqlite3_column_int64(selectAll_, 2))));
                     break;
-                case kFloat:
-                    // The database keeps a not-a-number as NULL.
-                    row(std::move(key),
-                        StoredValue(
-                            sqlite3_column_type(selectAll_, 2) == SQLITE_NULL
-                                ? std::numeric_limits<float>::quiet_NaN()
-                                : static_cast<float>(sqlite3_column_double(selectAll_, 2))));
+                case kFloat: {
+                    // The database keeps a not-a-number as NULL; a double
+                    // beyond a float's range turns infinite. Such values are
+                    // kept as they are; readers take them for absent.
+                    const bool null = sqlite3_column_type(selectAll_, 2) == SQLITE_NULL;
+                    const auto v = null ? std::numeric_limits<float>::quiet_NaN()
+                                        : static_cast<float>(sqlite3_column_double(selectAll_, 2));
+                    if (!std::isfinite(v)) ++nonFinite;
+                    row(std::move(key), StoredValue(v));
                     break;
+                }
                 case kString: {
                     const auto* v =
                         reinterpret_cast<const char*>(sqlite3_column_text(selectAll_, 2));
@@ -206,7 +244,106 @@ public:
         return s;
     }
 
+    // Rewrites the whole table from values, in one transaction.
+    Status ReplaceAll(const std::map<std::string, StoredValue, std::less<>>& values) {
+        Status s = Exec("BEGIN");
+        if (s.ok()) s = EraseAll();
+        for (auto it = values.begin(); s.ok() && it != values.end(); ++it) s = Put(it->first, it->second);
+        if (s.ok()) s = Exec("COMMIT");
+        if (!s.ok()) Exec("ROLLBACK");
+        return s;
+    }
+
 private:
+    struct Schema {
+        std::int64_t applicationId = 0;
+        std::vector<std::string> tables;
+        bool hasEntries = false;
+    };
+
+    Status ReadSchema(Schema& schema) {
+        sqlite3_stmt* s = nullptr;
+        int rc = sqlite3_prepare_v2(db_, "PRAGMA application_id", -1, &s, nullptr);
+        if (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) schema.applicationId = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE && rc != SQLITE_OK) return Failure(db_, rc);
+        s = nullptr;
+        rc = sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_schema WHERE type IN ('table', 'view')", -1, &s,
+                                nullptr);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            schema.tables.emplace_back(text ? text : "");
+            schema.hasEntries = schema.hasEntries || schema.tables.back() == "entries";
+        }
+        sqlite3_finalize(s);
+        if (rc != SQLITE_DONE) return Failure(db_, rc);
+        return {};
+    }
+
+    // A store of ours carries our application id; an unmarked file passes
+    // when it is empty, or holds only our table (written before stores were
+    // marked). Anything else belongs to someone else and is set aside.
+    static Status CheckOurs(const Schema& schema) {
+        if (schema.applicationId == kApplicationId) return {};
+        if (schema.applicationId == 0 &&
+            (schema.tables.empty() || (schema.tables.size() == 1 && schema.hasEntries)))
+            return {};
+        Status s;
+        s.code = SQLITE_NOTADB;
+        s.damaged = true;
+        s.message = "not a store of this game (application id " + std::to_string(schema.applicationId) +
+                    ", " + std::to_string(schema.tables.size()) + " table(s)";
+        for (std::size_t i = 0; i < schema.tables.size() && i < 3; ++i)
+            s.message += (i == 0 ? ": " : ", ") + schema.tables[i];
+        s.message += ")";
+        return s;
+    }
+
+    Status PrepareAll(bool writable) {
+        struct {
+            sqlite3_stmt** stmt;
+            const char* sql;
+            bool write;
+        } statements[] = {
+            {&put_,
+             "INSERT INTO entries(key, kind, value) VALUES(?1, ?2, ?3)"
+             " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+             true},
+            {&erase_, "DELETE FROM entries WHERE key = ?1", true},
+            {&eraseAll_, "DELETE FROM entries", true},
+            {&selectAll_, "SELECT key, kind, value FROM entries", false},
+        };
+        for (auto& [stmt, sql, write] : statements) {
+            if (write && !writable) continue;
+            int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+            if (rc != SQLITE_OK) {
+                Status s = Failure(db_, rc);
+                // A database of another shape (someone else's table named
+                // entries) is no store of ours either. (A busy or locked
+                // file is not damaged: it is left alone.)
+                s.damaged = s.damaged || (rc & 0xff) == SQLITE_ERROR;
+                return s;
+            }
+        }
+        return {};
+    }
+
+    // The path as a URI path: every byte outside the unreserved set escaped.
+    static std::string UriPath(const fs::path& path) {
+        std::string out;
+        for (unsigned char ch : fs::absolute(path).string()) {
+            if (std::isalnum(ch) || ch == '/' || ch == '-' || ch == '_' || ch == '.' || ch == '~') {
+                out += static_cast<char>(ch);
+            } else {
+                static const char* hex = "0123456789ABCDEF";
+                out += '%';
+                out += hex[ch >> 4];
+                out += hex[ch & 15];
+            }
+        }
+        return out;
+    }
+
     Status Fail(int rc) { return Fail(Failure(db_, rc)); }
     Status Fail(Status s) {
         Close();
@@ -267,6 +404,14 @@ private:
 
 // ================================================================ KeyValueFile
 
+namespace {
+
+// Failed writes are tried again after this long, doubling up to the most.
+constexpr std::chrono::milliseconds kFirstRetry{50};
+constexpr std::chrono::milliseconds kLongestRetry{4000};
+
+}  // namespace
+
 fs::path KeyValueFile::PathInDataDir(const World& world, std::string_view fileName) {
     assert(!world.dataDir().empty() &&
            "the stored settings and the save file need a data directory: set WorldOptions::dataDir "
@@ -286,13 +431,20 @@ KeyValueFile::KeyValueFile(fs::path path)
     if (!path_.empty()) Open(true);
 }
 
-KeyValueFile::~KeyValueFile() = default;
+KeyValueFile::~KeyValueFile() {
+    if (!failing_) return;
+    // One last try: space may have come back since the last failure.
+    Retry();
+    if (failing_)
+        Log::Error("{}: {} change(s) could not be saved ({}); they are lost with this run", path_.string(),
+                   unsaved_, FailureSummary());
+}
 
 void KeyValueFile::Open(bool loadValues) {
     openOnNextWrite_ = false;
     std::error_code ec;
     fs::create_directories(path_.parent_path(), ec);
-    if (ec) {
+    if (ec && !fs::is_directory(path_.parent_path())) {
         Log::Error(
             "cannot make the data directory {}: {}; values are kept in memory for this run "
             "only. Point WorldOptions::dataDir at a writable directory",
@@ -303,6 +455,25 @@ void KeyValueFile::Open(bool loadValues) {
     if (s.damaged) {
         Recover(s.message);
         return;
+    }
+    if (!s.ok() && loadValues) {
+        // Not writable (a read-only file, directory or disk): keep what it holds.
+        const std::string why = s.message;
+        s = database_->OpenReadOnly(path_);
+        if (s.damaged) {
+            Recover(s.message);
+            return;
+        }
+        if (s.ok()) {
+            readOnly_ = true;
+            Log::Error(
+                "{} cannot be written ({}): its values are loaded, and changes are kept in memory "
+                "for this run only. Check that the file and its directory are writable",
+                path_.string(), why);
+            LoadValues();
+            database_->Close();
+            return;
+        }
     }
     if (!s.ok()) {
         Log::Error(
@@ -315,9 +486,15 @@ void KeyValueFile::Open(bool loadValues) {
 }
 
 void KeyValueFile::LoadValues() {
-    Status s = database_->LoadAll([&](std::string key, StoredValue value) {
-        values_.insert_or_assign(std::move(key), std::move(value));
-    });
+    int nonFinite = 0;
+    Status s = database_->LoadAll(
+        [&](std::string key, StoredValue value) {
+            values_.insert_or_assign(std::move(key), std::move(value));
+        },
+        nonFinite);
+    if (nonFinite > 0)
+        Log::Error("{}: {} stored number(s) are not finite; they read as the reader's value for absent",
+                   path_.string(), nonFinite);
     if (s.damaged) {
         Recover(s.message);
     } else if (!s.ok()) {
@@ -348,38 +525,82 @@ void KeyValueFile::Recover(std::string_view reason) {
             path_.string(), s.message);
         return;
     }
-    WriteAllValues();
+    if (values_.empty()) return;
+    if (Status w = database_->ReplaceAll(values_); !w.ok()) WriteFailed(w.code, w.message, "write the values into", "every key");
 }
 
-// Puts every value held in memory into a fresh store, so nothing the game
-// knows is lost with the damaged file.
-void KeyValueFile::WriteAllValues() {
-    if (values_.empty()) return;
-    Status s = database_->Exec("BEGIN");
-    for (const auto& [key, value] : values_) {
-        if (!s.ok()) break;
-        s = database_->Put(key, value);
-    }
-    if (s.ok()) s = database_->Exec("COMMIT");
-    if (!s.ok()) {
-        database_->Exec("ROLLBACK");
+void KeyValueFile::WriteFailed(int code, const std::string& message, std::string_view what,
+                               std::string_view key) {
+    const int kind = code & 0xff;
+    if (failures_[kind]++ == 0)
         Log::Error(
-            "cannot write the values into the fresh store {}: {}; they are kept in memory "
-            "for this run only",
-            path_.string(), s.message);
+            "could not {} '{}' in {}: {}; changes are kept in memory and written again when the disk "
+            "allows (further failures of this kind are counted, not logged)",
+            what, key, path_.string(), message);
+    if (!failing_) {
+        failing_ = true;
+        retryDelay_ = kFirstRetry;
+    } else {
+        retryDelay_ = std::min(retryDelay_ * 2, kLongestRetry);
     }
+    nextRetry_ = std::chrono::steady_clock::now() + retryDelay_;
+    database_->Close();
+}
+
+std::string KeyValueFile::FailureSummary() const {
+    std::string out;
+    for (const auto& [kind, count] : failures_) {
+        if (!out.empty()) out += ", ";
+        out += std::to_string(count) + " failed write(s): " + sqlite3_errstr(kind);
+    }
+    return out;
+}
+
+// Opens the file again and writes everything memory holds (erased keys
+// included): the file then matches memory exactly.
+void KeyValueFile::Retry() {
+    Open(false);
+    if (!database_->isOpen()) {
+        // Open logged why; keep trying, less often.
+        failing_ = true;
+        retryDelay_ = std::min(retryDelay_ * 2, kLongestRetry);
+        nextRetry_ = std::chrono::steady_clock::now() + retryDelay_;
+        return;
+    }
+    Status s = database_->ReplaceAll(values_);
+    if (!s.ok()) {
+        if (s.damaged) {
+            Recover(s.message);
+            return;
+        }
+        WriteFailed(s.code, s.message, "write again", "every key");
+        return;
+    }
+    database_->Checkpoint();
+    Log::Error("{} is writable again: {} change(s) that had failed are saved now ({})", path_.string(), unsaved_,
+               FailureSummary());
+    failing_ = false;
+    unsaved_ = 0;
+    failures_.clear();
 }
 
 template <class Write>
 void KeyValueFile::Commit(std::string_view what, std::string_view key, Write write) {
-    if (path_.empty()) return;
+    if (path_.empty() || readOnly_) return;
+    if (failing_) {
+        ++unsaved_;
+        if (std::chrono::steady_clock::now() >= nextRetry_) Retry();
+        return;
+    }
     // After RemoveFile the memory is the whole truth: nothing to load.
     if (!database_->isOpen() && openOnNextWrite_) Open(false);
     if (!database_->isOpen()) {
-        Log::Error(
-            "could not {} '{}': {} is not open; the change is kept in memory for this run "
-            "only",
-            what, key, path_.string());
+        if (!warnedClosed_)
+            Log::Error(
+                "could not {} '{}': {} is not open; changes are kept in memory for this run "
+                "only",
+                what, key, path_.string());
+        warnedClosed_ = true;
         return;
     }
     Status s = write(*database_);
@@ -387,8 +608,8 @@ void KeyValueFile::Commit(std::string_view what, std::string_view key, Write wri
         // The memory already holds the change; the fresh store gets all of it.
         Recover(s.message);
     } else if (!s.ok()) {
-        Log::Error("could not {} '{}' in {}: {}; the change is kept in memory for this run only",
-                   what, key, path_.string(), s.message);
+        ++unsaved_;
+        WriteFailed(s.code, s.message, what, key);
     }
     DataFilesWritten();
 }
@@ -426,7 +647,7 @@ void KeyValueFile::RemoveFile() {
     // A file that never opened as a store (damaged and stuck in place, or
     // unreachable) is not ours to delete.
     if (!database_->isOpen()) {
-        openOnNextWrite_ = true;
+        openOnNextWrite_ = !readOnly_ && !failing_;
         return;
     }
     database_->Close();

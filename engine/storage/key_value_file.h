@@ -1,8 +1,10 @@
 // The file behind each store (private to engine/storage; game code includes
 // engine/storage/storage.h). Holds every value in memory and writes each
-// change to a database file at once; finds and sets aside damaged files.
+// change to a database file at once; sets aside damaged files and files of
+// other programs; loads a read-only file; survives a full disk.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -55,14 +57,25 @@ private:
     void Open(bool loadValues);
     void Recover(std::string_view reason);
     void LoadValues();
-    void WriteAllValues();
     template <class Write>
     void Commit(std::string_view what, std::string_view key, Write write);
+    void WriteFailed(int code, const std::string& message, std::string_view what, std::string_view key);
+    void Retry();
+    std::string FailureSummary() const;
 
     std::filesystem::path path_;
     std::map<std::string, StoredValue, std::less<>> values_;
     std::unique_ptr<Database> database_;
     bool openOnNextWrite_ = false;
+    bool readOnly_ = false;      // loaded from a file we may not write: changes stay in memory
+    bool warnedClosed_ = false;
+    // After a failed write (disk full, I/O error) the file is closed and
+    // opened again later, with a growing delay, and then rewritten whole.
+    bool failing_ = false;
+    int unsaved_ = 0;                 // changes made since the first failure
+    std::map<int, int> failures_;     // failed writes by SQLite's primary result code
+    std::chrono::milliseconds retryDelay_{0};
+    std::chrono::steady_clock::time_point nextRetry_;
 };
 
 }  // namespace engine

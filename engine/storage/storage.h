@@ -10,12 +10,16 @@
 // the value; reading it as another type than it holds gives the absent value.
 // Keys are any text (player names, level ids, ...). Main thread only.
 //
-// Damage: a store file that is not readable as a store (corrupt, or some other
-// kind of file) is moved aside to "<file>.corrupt-<UTC time>" next to it, an
-// error line names both paths, and a fresh store takes its place. The values
-// the game already holds are written into the fresh store. When the disk
-// refuses a write (full, read-only), an error line says so and the value
-// stays in memory for the rest of the run.
+// Damage: a store file that is not readable as a store (corrupt, some other
+// kind of file, or another program's database: stores carry this game's
+// application id) is moved aside to "<file>.corrupt-<UTC time>" next to it,
+// an error line names both paths, and a fresh store takes its place. The
+// values the game already holds are written into the fresh store.
+// A file that may only be read is loaded; changes then stay in memory.
+// When the disk refuses a write (full), one error line per kind of failure
+// says so, the value stays in memory, and the store is opened again after a
+// growing delay (and at exit) and rewritten with every value it holds.
+// GetFloat reads a stored value that is not finite as absent.
 #pragma once
 
 #include <cstdint>

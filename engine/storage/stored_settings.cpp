@@ -1,6 +1,10 @@
 #include "engine/storage/key_value_file.h"
 #include "engine/storage/storage.h"
 
+#include <cmath>
+
+#include "engine/core/log.h"
+
 namespace engine {
 
 StoredSettings::StoredSettings(World& world)
@@ -18,8 +22,10 @@ int StoredSettings::GetInt(std::string_view key, int absent) const {
 }
 
 float StoredSettings::GetFloat(std::string_view key, float absent) const {
+    // A value no reader can use (not a number, infinite) reads as absent;
+    // the store said so when it loaded or was given one.
     const float* v = file_->FindAs<float>(key);
-    return v ? *v : absent;
+    return v && std::isfinite(*v) ? *v : absent;
 }
 
 std::string StoredSettings::GetString(std::string_view key, std::string_view absent) const {
@@ -32,6 +38,12 @@ void StoredSettings::SetInt(std::string_view key, int value) {
 }
 
 void StoredSettings::SetFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        static bool warned = false;
+        if (!warned)
+            Log::Error("stored setting '{}' is given {}, not a finite number; it will read as absent", key, value);
+        warned = true;
+    }
     file_->Put(key, StoredValue(value));
 }
 

@@ -99,7 +99,8 @@ TEST(LevelFile, BadFilesNameTheLineAndTheFault) {
     }
     content::LevelLoad missing = content::LoadLevelFile("/nonexistent/level.toml");
     EXPECT_FALSE(missing.level);
-    EXPECT_NE(missing.error.Describe().find("/nonexistent/level.toml: cannot open"), std::string::npos);
+    EXPECT_NE(missing.error.Describe().find("/nonexistent/level.toml: cannot open"), std::string::npos)
+        << missing.error.Describe();
 }
 
 // The format's documentation is every kind's example; read together they make

@@ -68,6 +68,20 @@ std::string ForeignDatabase(const fs::path& dir, Store) {
     return bytes;
 }
 
+// Another program's database, with no table of ours at all.
+std::string UsersDatabase(const fs::path& dir, Store) {
+    fs::path p = dir / "users.db";
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE users(name TEXT); INSERT INTO users VALUES('ada');", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    std::string bytes = test::ReadBytes(p);
+    fs::remove(p);
+    return bytes;
+}
+
 struct DamageCase {
     const char* name;
     Store store;
@@ -134,7 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"CorruptSave", Store::Save, CorruptStore},
                       DamageCase{"TextFileAsSettings", Store::Settings, TextFile},
                       DamageCase{"TextFileAsSave", Store::Save, TextFile},
-                      DamageCase{"ForeignDatabase", Store::Settings, ForeignDatabase}),
+                      DamageCase{"ForeignDatabase", Store::Settings, ForeignDatabase},
+                      DamageCase{"UsersDatabaseAsSettings", Store::Settings, UsersDatabase},
+                      DamageCase{"UsersDatabaseAsSave", Store::Save, UsersDatabase}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoreDamageTwice, AnEarlierMovedFileIsNeverOverwritten) {

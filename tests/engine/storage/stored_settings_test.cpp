@@ -31,7 +31,8 @@ void Write(StoredSettings& s, const SettingCase& c) {
 }
 
 // Reads the key back as the type it was written with, checking bit-exact
-// floats (not-a-number included) and that the other getters give absent.
+// floats and that the other getters give absent. A float no reader can use
+// (infinite, not a number) is kept but reads as the absent value.
 void ExpectHolds(StoredSettings& s, const SettingCase& c) {
     SCOPED_TRACE("key '" + c.key + "'");
     EXPECT_TRUE(s.HasKey(c.key));
@@ -41,8 +42,8 @@ void ExpectHolds(StoredSettings& s, const SettingCase& c) {
     }
     if (auto* f = std::get_if<float>(&c.value)) {
         float got = s.GetFloat(c.key, 123.0f);
-        if (std::isnan(*f)) {
-            EXPECT_TRUE(std::isnan(got));
+        if (!std::isfinite(*f)) {
+            EXPECT_EQ(got, 123.0f);
         } else {
             EXPECT_EQ(got, *f);
             EXPECT_EQ(std::signbit(got), std::signbit(*f));

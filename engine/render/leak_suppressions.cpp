@@ -1,11 +1,14 @@
 // Leak checking under the address sanitizer: Mesa's software driver keeps a
 // few small allocations per GL context past its teardown (about 240 bytes a
-// context, made inside the driver). Those, and only those, are suppressed.
+// context, made inside the driver). Those, and only those, are suppressed,
+// in every program that renders (the game's screenshot runs, the tests).
 //
 // The driver is unloaded when a context's display closes, after which its
 // frames cannot be named and so cannot be matched; loading it once more here
 // with RTLD_NODELETE keeps it mapped, so the suppressions below (the same
 // lines as lsan.supp next to this file) can name it.
+#include "engine/render/render_gl.h"  // IWYU pragma: keep
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 
@@ -29,14 +32,19 @@ extern "C" const char* __lsan_default_suppressions() {
 // thread-local points to).
 extern "C" const char* __lsan_default_options() { return "use_tls=0"; }
 
-namespace {
-
-struct KeepDriverLoaded {
-    KeepDriverLoaded() {
-        for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "swrast_dri.so"})
-            if (dlopen(path, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL)) break;
-    }
-} keepDriverLoaded;
-
-}  // namespace
 #endif
+
+namespace engine::render_detail {
+
+void KeepDriverNamedForLeakChecks() {
+#if defined(__SANITIZE_ADDRESS__)
+    static const bool loaded = [] {
+        for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "swrast_dri.so"})
+            if (dlopen(path, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL)) return true;
+        return false;
+    }();
+    (void)loaded;
+#endif
+}
+
+}  // namespace engine::render_detail
