@@ -63,7 +63,9 @@ float AutopilotTarget(const std::vector<engine::Ref<engine::SceneObject>>& obsta
             ahead.push_back({cx - half, cx + half, std::max(0.0f, dz)});
         }
     }
-    if (ahead.empty()) return engine::Clamp(riderX, minX, maxX) * 0.98f;
+    // Nothing ahead: stay, drifting a little toward the lane's middle.
+    const float middle = 0.5f * (minX + maxX);
+    if (ahead.empty()) return middle + (engine::Clamp(riderX, minX, maxX) - middle) * 0.98f;
     float best = riderX, bestScore = -1e9f;
     for (int i = 0; i <= 40; ++i) {
         float x = minX + (maxX - minX) * static_cast<float>(i) / 40.0f;
@@ -173,7 +175,7 @@ bool SimSession::Step() {
     if (s.options.autopilot && player) {
         engine::Vec3 p = player->transform().position();
         float x = AutopilotTarget(s.obstacles, p.x, p.z, player->minXPos, player->maxXPos);
-        float want = engine::Clamp01((x + player->maxXPos) / (2 * player->maxXPos));
+        float want = engine::Clamp01((x - player->minXPos) / (player->maxXPos - player->minXPos));
         // A finger drags across the screen; it does not jump. At most 1.2
         // screen widths per second.
         s.share = engine::MoveTowards(s.share, want, 1.2f / 60.0f);

@@ -84,7 +84,8 @@ void PlayerController::PhysicsStep() {
     if (LevelEnded() || !rb) return;
     float px = engine::Input::PointerPosition().x;
     float w = static_cast<float>(std::max(1, engine::Input::ScreenWidth()));
-    float x = 2 * maxXPos * (px / w) - maxXPos;
+    // The screen's width spans the lane, whether or not it is centred on 0.
+    float x = minXPos + (maxXPos - minXPos) * (px / w);
     if (x < minXPos) x = minXPos;
     if (x > maxXPos) x = maxXPos;
     Vec3 current = transform().position();

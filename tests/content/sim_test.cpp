@@ -78,3 +78,40 @@ TEST(Sim, RemoteSettingsApplyToTheRunAndUnknownOnesAreRefused) {
     speed.remote = {{"is_speed_boosts_enabled", "true"}};
     EXPECT_TRUE(Ride("centre_block.toml", speed).result);
 }
+
+// A lane that is not centred on 0: the autopilot still steers round a
+// block in it, through the same pointer mapping a player's finger uses.
+TEST(Sim, TheAutopilotSteersInALaneOffCentre) {
+    content::LevelLoad load = content::ParseLevel(R"(
+[rider]
+min_x = 1
+max_x = 9
+[[segment]]
+length = 120
+slope = 10
+width = 24
+[[obstacle]]
+z = 40
+x = 7
+size = [5, 1.6, 1]
+[[obstacle]]
+z = 75
+x = 3
+size = [5, 1.6, 1]
+[finish]
+z = 110
+size = [24, 3, 1]
+)",
+                                                  "off_centre.toml");
+    ASSERT_TRUE(load.level) << load.error.Describe();
+    content::SimOptions options;
+    options.autopilot = true;
+    test::TempDir dir;
+    engine::WorldOptions o;
+    o.dataDir = dir.path();
+    engine::World world(o);
+    content::SimRun run = content::RunSim(world, *load.level, options);
+    ASSERT_TRUE(run.result) << run.error;
+    EXPECT_EQ(run.result->falls, 0) << content::ToText(*run.result);
+    EXPECT_EQ(run.result->outcome, "win") << content::ToText(*run.result);
+}

@@ -64,8 +64,9 @@ TEST(Ride, SteeringMapsThePointerIntoTheLane) {
     };
     const Case cases[] = {
         {0.0f, -5, 5, -5}, {0.5f, -5, 5, 0}, {1.0f, -5, 5, 5}, {0.25f, -5, 5, -2.5f},
-        {0.1f, -3, 5, -3},  // left of where the mapping gives -3: held at -3
-        {0.0f, -3, 5, -3},
+        // Lanes off centre: the screen's width spans the lane all the same.
+        {0.0f, -3, 5, -3}, {0.1f, -3, 5, -2.2f}, {0.5f, -3, 5, 1}, {1.0f, -3, 5, 5},
+        {0.0f, 1, 5, 1}, {0.5f, 1, 5, 3}, {1.0f, 1, 5, 5},
     };
     for (const Case& c : cases) {
         content::LevelData level = test::PlainSlope();
