@@ -10,6 +10,9 @@
 //  - BM_SimWholeLevel: the simulator riding the level with the autopilot;
 //    its times_real_time counter is game seconds per wall-clock second.
 //    Goal: at least 200 on one core.
+//  - BM_SimEveryLimit: the same for tests/levels/every_limit.toml, a level
+//    at every documented limit of the level format at once.
+//    Goal: at least 100.
 //  - BM_RenderLevelFrame: a frame of the level drawn offscreen.
 //  - BM_HeadlessRidingFrame: one headless frame (1/60 s) of a level being
 //    ridden, 4 s in: /0 with the level's screens switched off (every screen
@@ -57,9 +60,11 @@ struct Ride {
     std::filesystem::path dir;
     std::unique_ptr<engine::World> world;
     std::unique_ptr<content::SimSession> session;
-    content::LevelData level = BenchLevel();
+    content::LevelData level;
 
-    explicit Ride(std::vector<std::pair<std::string, std::string>> remote = {}, float frameTime = 0.02f) {
+    explicit Ride(std::vector<std::pair<std::string, std::string>> remote = {}, float frameTime = 0.02f,
+                  content::LevelData ridden = BenchLevel())
+        : level(std::move(ridden)) {
         dir = std::filesystem::temp_directory_path() / ("tumbleroll-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         engine::WorldOptions o;
@@ -173,6 +178,22 @@ void BM_HeadlessRidingFrame(benchmark::State& state) {
     for (auto _ : state) ride.session->Step();
 }
 
+void BM_SimEveryLimit(benchmark::State& state) {
+    content::LevelLoad load = content::LoadLevelFile(std::string(TR_SOURCE_DIR) + "/tests/levels/every_limit.toml");
+    if (!load.level) {
+        state.SkipWithError(load.error.Describe().c_str());
+        return;
+    }
+    double gameSeconds = 0;
+    for (auto _ : state) {
+        Ride ride({}, 0.02f, *load.level);
+        while (ride.session->Step()) {
+        }
+        gameSeconds += ride.session->seconds();
+    }
+    state.counters["times_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+}
+
 // A frame of the level at 6 s into an autopilot ride, drawn offscreen with
 // Mesa's software rasteriser and waited for (glFinish), so the time is honest.
 // Goal at 540x960 with shadows: 90 fps (60 with LP_NUM_THREADS=2).
@@ -222,4 +243,5 @@ BENCHMARK(BM_LevelFixedStep)->Iterations(100)->Repetitions(5)->ReportAggregatesO
 BENCHMARK(BM_GameLevelFrame)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareBulletStep)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SimWholeLevel)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimEveryLimit)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "content/level_items.h"
+#include "content/level_limits.h"
 #include "content/level_reader.h"
 #include "content/text_file.h"
 #include "content/toml_check.h"
@@ -45,6 +46,10 @@ LevelLoad ParseLevel(std::string_view text, const std::string& name) {
     try {
         toml::table root = toml::parse(text, name);
         out.level = Read(root, name);
+        if (std::optional<std::string> broken = BrokenLimit(*out.level)) {
+            out.level.reset();
+            out.error = {name, 0, *broken};
+        }
     } catch (const toml::parse_error& e) {
         out.error = {name, static_cast<int>(e.source().begin.line), std::string(e.description())};
     } catch (const LevelFault& f) {
