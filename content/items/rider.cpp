@@ -2,13 +2,15 @@
 // core objects, before any placed item).
 #include "content/level_items.h"
 
+#include <cmath>
+
 namespace content {
 namespace {
 
 const char* kFormat = R"([rider]                 # all optional: the rider and its tuning
 vehicle = "SkateBoard"  # SkateBoard | RollerSkate | Bicycle
 start_z = 3             # where the ride starts, world z
-min_x = -5              # lane limits, world units
+min_x = -5              # lane limits, world units (min_x below max_x)
 max_x = 5
 speed = 10
 throw_min = 260         # impulse range of a fall, N·s
@@ -18,7 +20,7 @@ grace_push = 400        # forward push during it, N
 dance_offset = 0
 camera_offset = [0, 0, 0]
 flip_time = 1           # seconds
-flip_curve = [[0, 0], [1, 1]]   # [time, value] keys; absent: an ease-in-out
+flip_curve = [[0, 0], [1, 1]]   # [time, value] keys (at most 64, -1000 to 1000); absent: an ease-in-out
 loose_timer = 0.1       # seconds at rest before the rest check decides
 max_valid_respawn = 2
 mass = 70               # kg of the root body
@@ -42,7 +44,8 @@ void Read(const toml::table& root, LevelData& level) {
     rd.startZ = r.Number("start_z", rd.startZ, -kFar, kFar);
     rd.minX = r.Number("min_x", rd.minX, -100, 100);
     rd.maxX = r.Number("max_x", rd.maxX, -100, 100);
-    if (rd.minX > rd.maxX) throw LevelFault{r.Line(), "min_x in [rider] is above max_x"};
+    // The pointer maps the screen's width onto the lane: it needs a width.
+    if (!(rd.minX < rd.maxX)) throw LevelFault{r.Line(), "min_x in [rider] must be below max_x"};
     rd.speed = r.Number("speed", rd.speed, 0, 1000);
     rd.throwMin = r.Number("throw_min", rd.throwMin, 0, 10000);
     rd.throwMax = r.Number("throw_max", rd.throwMax, 0, 10000);
@@ -63,6 +66,9 @@ void Read(const toml::table& root, LevelData& level) {
             std::optional<double> kt = key && key->size() == 2 ? (*key)[0].value<double>() : std::nullopt;
             std::optional<double> kv = key && key->size() == 2 ? (*key)[1].value<double>() : std::nullopt;
             if (!kt || !kv) throw LevelFault{LineOf(k), "each flip_curve key must be [time, value]"};
+            // A key that is not finite freezes the flip (and the ride with it).
+            if (!std::isfinite(*kt) || !std::isfinite(*kv) || std::fabs(*kt) > 1000 || std::fabs(*kv) > 1000)
+                throw LevelFault{LineOf(k), "each flip_curve key must be [time, value] with numbers from -1000 to 1000"};
             rd.flipCurve.push_back({static_cast<float>(*kt), static_cast<float>(*kv), 0, 0});
         }
     }

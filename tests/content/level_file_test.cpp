@@ -77,7 +77,7 @@ TEST(LevelFile, BadFilesNameTheLineAndTheFault) {
         {"[[segment]]\nlength = -1\n", 2, "length in [[segment]] #1 is -1"},
         {"[[segment]]\nlength = \"long\"\n", 2, "must be a number"},
         {"[rider]\nvehicle = \"Sled\"\n[[segment]]\n", 2, "vehicle 'Sled'"},
-        {"[rider]\nmin_x = 3\nmax_x = 2\n[[segment]]\n", 1, "min_x in [rider] is above max_x"},
+        {"[rider]\nmin_x = 3\nmax_x = 2\n[[segment]]\n", 1, "min_x in [rider] must be below max_x"},
         {"[alignment]\nmin_distance = 2\nmax_distance = 2\n[[segment]]\n", 1, "divide by zero"},
         {"[[segment]]\n[[save_point]]\nid = 1\n", 0, "id 0 is missing"},
         {"[[segment]]\n[[save_point]]\nid = 0\n[[save_point]]\nid = 0\n", 4, "two save points have id 0"},
