@@ -589,7 +589,10 @@ void KeyValueFile::Commit(std::string_view what, std::string_view key, Write wri
     if (path_.empty() || readOnly_) return;
     if (failing_) {
         ++unsaved_;
-        if (std::chrono::steady_clock::now() >= nextRetry_) Retry();
+        if (std::chrono::steady_clock::now() >= nextRetry_) {
+            Retry();
+            DataFilesWritten();
+        }
         return;
     }
     // After RemoveFile the memory is the whole truth: nothing to load.
