@@ -11,6 +11,12 @@
 //    its times_real_time counter is game seconds per wall-clock second.
 //    Goal: at least 200 on one core.
 //  - BM_RenderLevelFrame: a frame of the level drawn offscreen.
+//  - BM_RenderRichestLevelFrame: the same for the regular level with the most
+//    scenery, 6 s into its ride. Goal at 540x960 with shadows: 120 fps on a
+//    machine of 8 or more cores, 60 with LP_NUM_THREADS=2.
+//  - BM_SimEveryLevel: the simulator (as `tumbleroll sim` runs it, 1/60 s
+//    frames) riding every regular level with the autopilot; slowest_level is
+//    the lowest game seconds per wall-clock second of them. Goal: 300.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -20,6 +26,8 @@
 #include <filesystem>
 
 #include "content/level_file.h"
+#include "content/level_scene.h"
+#include "content/level_table.h"
 #include "content/sim_runner.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_scene.h"
@@ -45,14 +53,14 @@ struct Ride {
     std::filesystem::path dir;
     std::unique_ptr<engine::World> world;
     std::unique_ptr<content::SimSession> session;
-    content::LevelData level = BenchLevel();
+    content::LevelData level;
 
-    Ride() {
+    explicit Ride(content::LevelData data = BenchLevel(), float frameTime = 0.02f) : level(std::move(data)) {
         dir = std::filesystem::temp_directory_path() / ("tumbleroll-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         engine::WorldOptions o;
         o.dataDir = dir;
-        o.frameTime = 0.02f;  // one fixed step per frame
+        o.frameTime = frameTime;  // 0.02: one fixed step per frame
         world = std::make_unique<engine::World>(o);
         content::SimOptions options;
         options.autopilot = true;
@@ -140,8 +148,96 @@ void BM_RenderLevelFrame(benchmark::State& state) {
     state.counters["draw_calls"] = renderer.stats().drawCalls;
 }
 
+std::vector<content::LevelData> RegularLevels() {
+    std::vector<content::LevelData> out;
+    for (const auto& file : content::RegularLevelFiles(std::string(TR_SOURCE_DIR) + "/levels")) {
+        content::LevelLoad load = content::LoadLevelFile(file);
+        if (load.level) out.push_back(*load.level);
+    }
+    return out;
+}
+
+// The regular level whose scene has the most objects (its scenery, mostly).
+content::LevelData RichestLevel() {
+    content::LevelData best;
+    std::size_t most = 0;
+    for (const content::LevelData& level : RegularLevels()) {
+        Ride ride(level);
+        std::size_t count = ride.world->ActiveScene().objects().size();
+        if (count > most) {
+            most = count;
+            best = level;
+        }
+    }
+    return best;
+}
+
+void BM_RenderRichestLevelFrame(benchmark::State& state) {
+    static const content::LevelData richest = RichestLevel();
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    Ride ride(richest, 1.0f / 60);
+    ride.world->input().screenWidth = width;
+    ride.world->input().screenHeight = height;
+    while (ride.session->seconds() < 6 && ride.session->Step()) {
+    }
+    engine::RenderOptions ro;
+    ro.width = width;
+    ro.height = height;
+    ro.offscreen = true;
+    ro.vsync = false;
+    ro.shadows = state.range(2) != 0;
+    auto& renderer = ride.world->Subsystem<engine::Renderer>();
+    if (!renderer.Open(ro)) {
+        state.SkipWithError(renderer.error().c_str());
+        return;
+    }
+    for (int i = 0; i < 10; ++i) {  // warm up: uploads, shader variants
+        renderer.DrawFrame();
+        renderer.Finish();
+    }
+    std::vector<double> times;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        renderer.DrawFrame();
+        renderer.Finish();
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    double median = times[times.size() / 2];
+    state.SetLabel(richest.name);
+    state.counters["median_ms"] = median * 1000;
+    state.counters["fps"] = 1.0 / median;
+    state.counters["draw_calls"] = renderer.stats().drawCalls;
+    state.counters["objects"] = static_cast<double>(ride.world->ActiveScene().objects().size());
+}
+
+void BM_SimEveryLevel(benchmark::State& state) {
+    const std::vector<content::LevelData> levels = RegularLevels();
+    double slowest = 1e9, gameSeconds = 0, wallSeconds = 0;
+    for (auto _ : state) {
+        for (const content::LevelData& level : levels) {
+            auto start = std::chrono::steady_clock::now();
+            Ride ride(level, 1.0f / 60);
+            while (ride.session->Step()) {
+            }
+            double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            slowest = std::min(slowest, ride.session->seconds() / wall);
+            gameSeconds += ride.session->seconds();
+            wallSeconds += wall;
+        }
+    }
+    state.counters["slowest_level"] = slowest;
+    state.counters["times_real_time"] = gameSeconds / wallSeconds;
+    state.counters["levels"] = static_cast<double>(levels.size());
+}
+
 }  // namespace
 
+BENCHMARK(BM_RenderRichestLevelFrame)
+    ->ArgsProduct({{540}, {960}, {1, 0}})
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimEveryLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderLevelFrame)
     ->ArgsProduct({{540}, {960}, {1, 0}})
     ->ArgsProduct({{270}, {480}, {1}})
