@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <csignal>
 #include <cstdint>
+#include <iomanip>
 #include <iostream>
 #include <algorithm>
 #include <charconv>
@@ -29,6 +30,8 @@
 #include <thread>
 
 #include "content/input_script.h"
+#include "content/level_preview.h"
+#include "content/level_table.h"
 #include "content/level_file.h"
 #include "content/boot_scene.h"
 #include "content/game_session.h"
@@ -98,7 +101,7 @@ std::string DefaultLevel(const char* argv0) {
         std::sort(files.begin(), files.end());
         if (!files.empty()) return files.front().string();
     }
-    return "levels/01_skate_slalom.toml";
+    return "levels/01_first_street.toml";
 }
 
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -186,6 +189,10 @@ struct SimArgs {
     std::uint64_t seed = 0;
     std::string input;
     bool autopilot = false;
+    std::vector<float> skills;
+    bool all = false;
+    int seeds = 10;
+    int jobs = 0;
     double maxSeconds = 120;
     std::string dataDir;
     std::vector<std::string> remote;
@@ -276,12 +283,69 @@ int RunHeadlessGame(const Args& a, const content::SceneTableData& table, int wid
     return result->shotErrors.empty() ? 0 : 1;
 }
 
-int RunSimCommand(const SimArgs& a) {
+// Rides every regular level and prints the level table.
+int RunSimAll(const SimArgs& a, const char* argv0) {
+    std::filesystem::path dir = "levels";
+    if (!std::filesystem::is_directory(dir)) dir = std::filesystem::path(argv0).parent_path() / ".." / "levels";
+    std::vector<content::LevelData> levels;
+    for (const std::filesystem::path& file : content::RegularLevelFiles(dir)) {
+        std::optional<content::LevelData> level = LoadOrReport(file.string());
+        if (!level) return 2;
+        levels.push_back(std::move(*level));
+    }
+    if (levels.empty()) {
+        std::cerr << "sim --all: no levels (NN_name.toml) in " << dir.string() << "\n";
+        return 2;
+    }
+    content::TableOptions options;
+    options.seeds = a.seeds;
+    if (!a.skills.empty()) options.skills = a.skills;
+    options.maxSeconds = a.maxSeconds;
+    options.jobs = a.jobs > 0 ? a.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    engine::Log::SetQuiet(true);
+    const bool tty = ::isatty(2) != 0;
+    auto started = std::chrono::steady_clock::now();
+    int lastShown = -1;
+    std::string error;
+    std::vector<content::LevelRow> rows = content::RideLevelTable(
+        levels, options,
+        [&](int done, int total) {
+            // A progress line on the terminal; every tenth on a log.
+            int percent = done * 100 / total;
+            if (tty) std::cerr << "\rriding " << done << "/" << total << " (" << percent << "%)" << std::flush;
+            else if (percent / 10 != lastShown) std::cerr << "riding " << done << "/" << total << "\n";
+            lastShown = percent / 10;
+        },
+        error);
+    if (tty) std::cerr << "\n";
+    if (!error.empty()) {
+        std::cerr << "sim --all: " << error << "\n";
+        return 1;
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (a.json) {
+        std::cout << content::TableJson(rows, options) << "\n";
+    } else {
+        std::cout << content::TableText(rows, options);
+        std::cout << "\n" << levels.size() << " levels x " << options.seeds << " seeds x "
+                  << options.skills.size() + 1 << " riders in " << std::fixed << std::setprecision(1) << seconds
+                  << " s on " << options.jobs << " processes\n";
+    }
+    return 0;
+}
+
+int RunSimCommand(const SimArgs& a, const char* argv0) {
+    if (a.all) return RunSimAll(a, argv0);
+    if (a.level.empty()) {
+        std::cerr << "sim: give a LEVEL file, or --all\n";
+        return 2;
+    }
     std::optional<content::LevelData> level = LoadOrReport(a.level);
     if (!level) return 2;
     content::SimOptions options;
     options.seed = a.seed;
-    options.autopilot = a.autopilot;
+    options.autopilot = a.autopilot || !a.skills.empty();
+    if (!a.skills.empty()) options.skill = a.skills.front();
     options.maxSeconds = a.maxSeconds;
     if (!ReadScript(a.input, options)) return 2;
     if (!ParseRemote(a.remote, options.remote)) return 2;
@@ -440,7 +504,15 @@ static int Main(int argc, char** argv) {
 
     SimArgs sim;
     CLI::App* simCommand = app.add_subcommand("sim", "Ride a level headless and print what happened");
-    simCommand->add_option("LEVEL", sim.level, "The level file (levels/*.toml)")->required();
+    simCommand->add_option("LEVEL", sim.level, "The level file (levels/*.toml)");
+    simCommand->add_flag("--all", sim.all, "Ride every regular level and print the level table");
+    simCommand->add_option("--seeds", sim.seeds, "With --all: seeds per level and rider (default 10)")
+        ->check(CLI::Range(1, 10000));
+    simCommand->add_option("--skill", sim.skills,
+                           "Autopilot skill 0..1 (1: its best); with --all one table column per skill")
+        ->check(CLI::Range(0.0, 1.0));
+    simCommand->add_option("--jobs", sim.jobs, "With --all: rides at once (default: one per core)")
+        ->check(CLI::Range(1, 1024));
     simCommand->add_option("--seed", sim.seed, "Seed of the random generator")->check(kSeedText);
     simCommand->add_option("--input", sim.input, "Input script: one timed action per line");
     simCommand->add_flag("--autopilot", sim.autopilot, "Start, steer round obstacles, continue at revive offers");
@@ -453,6 +525,12 @@ static int Main(int argc, char** argv) {
 
     CLI::App* formatCommand =
         app.add_subcommand("level-format", "Print every table a level file may hold, with its keys");
+
+    std::string previewLevel, previewOut;
+    CLI::App* previewCommand =
+        app.add_subcommand("preview", "Draw a level from above, from the side and at the start, as one PNG");
+    previewCommand->add_option("LEVEL", previewLevel, "The level file")->required();
+    previewCommand->add_option("OUT", previewOut, "The PNG to write")->required();
 
     int width = 540, height = 960;
     try {
@@ -470,9 +548,21 @@ static int Main(int argc, char** argv) {
         // Help exits 0; any bad option exits 2 with the reason.
         return app.exit(e) == 0 ? 0 : 2;
     }
-    if (*simCommand) return RunSimCommand(sim);
+    if (*simCommand) return RunSimCommand(sim, argv[0]);
     if (*formatCommand) {
         std::cout << content::LevelFormat();
+        return 0;
+    }
+    if (*previewCommand) {
+        std::optional<content::LevelData> level = LoadOrReport(previewLevel);
+        if (!level) return 2;
+        engine::Log::SetQuiet(true);
+        std::string error;
+        if (!content::RenderLevelPreview(*level, previewOut, error)) {
+            std::cerr << "preview: " << error << "\n";
+            return 1;
+        }
+        std::cout << "wrote " << previewOut << "\n";
         return 0;
     }
 

@@ -13,6 +13,8 @@
 //  - BM_SimEveryLimit: the same for tests/levels/every_limit.toml, a level
 //    at every documented limit of the level format at once.
 //    Goal: at least 100.
+//  - BM_SimSetPieceLevel: the same for tests/levels/helicopter_chase.toml,
+//    which has every kind of set piece.
 //  - BM_RenderLevelFrame: a frame of the level drawn offscreen.
 //  - BM_HeadlessRidingFrame: one headless frame (1/60 s) of a level being
 //    ridden, 4 s in: /0 with the level's screens switched off (every screen
@@ -21,6 +23,12 @@
 //  - BM_GameLevelFrame: the frame of BM_LevelFixedStep with the level as the
 //    game plays it: booted through the scene table, with its pages, banner
 //    and the objects kept from the boot scene. Goal: at most 0.2 ms more.
+//  - BM_RenderRichestLevelFrame: the same for the regular level with the most
+//    scenery, 6 s into its ride. Goal at 540x960 with shadows: 120 fps on a
+//    machine of 8 or more cores, 60 with LP_NUM_THREADS=2.
+//  - BM_SimEveryLevel: the simulator (as `tumbleroll sim` runs it, 1/60 s
+//    frames) riding every regular level with the autopilot; slowest_level is
+//    the lowest game seconds per wall-clock second of them. Goal: 300.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -31,6 +39,8 @@
 
 #include "content/game_session.h"
 #include "content/level_file.h"
+#include "content/level_scene.h"
+#include "content/level_table.h"
 #include "content/sim_runner.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_scene.h"
@@ -194,6 +204,22 @@ void BM_SimEveryLimit(benchmark::State& state) {
     state.counters["times_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
 }
 
+void BM_SimSetPieceLevel(benchmark::State& state) {
+    content::LevelLoad load = content::LoadLevelFile(std::string(TR_SOURCE_DIR) + "/tests/levels/helicopter_chase.toml");
+    if (!load.level) {
+        state.SkipWithError(load.error.Describe().c_str());
+        return;
+    }
+    double gameSeconds = 0;
+    for (auto _ : state) {
+        Ride ride({}, 0.02f, *load.level);
+        while (ride.session->Step()) {
+        }
+        gameSeconds += ride.session->seconds();
+    }
+    state.counters["times_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+}
+
 // A frame of the level at 6 s into an autopilot ride, drawn offscreen with
 // Mesa's software rasteriser and waited for (glFinish), so the time is honest.
 // Goal at 540x960 with shadows: 90 fps (60 with LP_NUM_THREADS=2).
@@ -229,8 +255,96 @@ void BM_RenderLevelFrame(benchmark::State& state) {
     state.counters["draw_calls"] = renderer.stats().drawCalls;
 }
 
+std::vector<content::LevelData> RegularLevels() {
+    std::vector<content::LevelData> out;
+    for (const auto& file : content::RegularLevelFiles(std::string(TR_SOURCE_DIR) + "/levels")) {
+        content::LevelLoad load = content::LoadLevelFile(file);
+        if (load.level) out.push_back(*load.level);
+    }
+    return out;
+}
+
+// The regular level whose scene has the most objects (its scenery, mostly).
+content::LevelData RichestLevel() {
+    content::LevelData best;
+    std::size_t most = 0;
+    for (const content::LevelData& level : RegularLevels()) {
+        Ride ride({}, 0.02f, level);
+        std::size_t count = ride.world->ActiveScene().objects().size();
+        if (count > most) {
+            most = count;
+            best = level;
+        }
+    }
+    return best;
+}
+
+void BM_RenderRichestLevelFrame(benchmark::State& state) {
+    static const content::LevelData richest = RichestLevel();
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    Ride ride({}, 1.0f / 60, richest);
+    ride.world->input().screenWidth = width;
+    ride.world->input().screenHeight = height;
+    while (ride.session->seconds() < 6 && ride.session->Step()) {
+    }
+    engine::RenderOptions ro;
+    ro.width = width;
+    ro.height = height;
+    ro.offscreen = true;
+    ro.vsync = false;
+    ro.shadows = state.range(2) != 0;
+    auto& renderer = ride.world->Subsystem<engine::Renderer>();
+    if (!renderer.Open(ro)) {
+        state.SkipWithError(renderer.error().c_str());
+        return;
+    }
+    for (int i = 0; i < 10; ++i) {  // warm up: uploads, shader variants
+        renderer.DrawFrame();
+        renderer.Finish();
+    }
+    std::vector<double> times;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        renderer.DrawFrame();
+        renderer.Finish();
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    double median = times[times.size() / 2];
+    state.SetLabel(richest.name);
+    state.counters["median_ms"] = median * 1000;
+    state.counters["fps"] = 1.0 / median;
+    state.counters["draw_calls"] = renderer.stats().drawCalls;
+    state.counters["objects"] = static_cast<double>(ride.world->ActiveScene().objects().size());
+}
+
+void BM_SimEveryLevel(benchmark::State& state) {
+    const std::vector<content::LevelData> levels = RegularLevels();
+    double slowest = 1e9, gameSeconds = 0, wallSeconds = 0;
+    for (auto _ : state) {
+        for (const content::LevelData& level : levels) {
+            auto start = std::chrono::steady_clock::now();
+            Ride ride({}, 1.0f / 60, level);
+            while (ride.session->Step()) {
+            }
+            double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            slowest = std::min(slowest, ride.session->seconds() / wall);
+            gameSeconds += ride.session->seconds();
+            wallSeconds += wall;
+        }
+    }
+    state.counters["slowest_level"] = slowest;
+    state.counters["times_real_time"] = gameSeconds / wallSeconds;
+    state.counters["levels"] = static_cast<double>(levels.size());
+}
+
 }  // namespace
 
+BENCHMARK(BM_RenderRichestLevelFrame)
+    ->ArgsProduct({{540}, {960}, {1, 0}})
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimEveryLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderLevelFrame)
     ->ArgsProduct({{540}, {960}, {1, 0}})
     ->ArgsProduct({{270}, {480}, {1}})
@@ -244,4 +358,5 @@ BENCHMARK(BM_GameLevelFrame)->Iterations(100)->Repetitions(5)->ReportAggregatesO
 BENCHMARK(BM_BareBulletStep)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SimWholeLevel)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimEveryLimit)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimSetPieceLevel)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -90,10 +90,9 @@ engine::Quat Course::Attitude(float z) const {
            engine::rotation::AngleAxis(SlopeAt(z), engine::vec3::right);
 }
 
-std::shared_ptr<engine::Mesh> Course::BuildMesh() const {
+std::shared_ptr<engine::Mesh> Course::BuildMesh(const Paint& paint) const {
     auto mesh = std::make_shared<engine::Mesh>();
-    const engine::Color asphalt{0.42f, 0.45f, 0.55f, 1}, stripe{0.97f, 0.97f, 1.0f, 1},
-        edge{1.0f, 0.58f, 0.22f, 1};
+    const engine::Color asphalt = paint.asphalt, stripe = paint.stripe, edge = paint.kerb;
     // Columns across the ribbon, as shares of its width, each band with its
     // own colour: orange kerbs at both edges and a dashed centre line. Bands
     // have their own vertices so colours do not bleed into each other.

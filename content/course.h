@@ -31,7 +31,11 @@ public:
 
     // The ribbon (without gaps), in world coordinates, with its painted
     // kerbs and centre line: what is drawn.
-    std::shared_ptr<engine::Mesh> BuildMesh() const;
+    struct Paint {
+        engine::Color asphalt{0.42f, 0.45f, 0.55f, 1}, stripe{0.97f, 0.97f, 1.0f, 1}, kerb{1.0f, 0.58f, 0.22f, 1};
+    };
+    std::shared_ptr<engine::Mesh> BuildMesh(const Paint& paint) const;
+    std::shared_ptr<engine::Mesh> BuildMesh() const { return BuildMesh(Paint{}); }
     // The same surface as a plain grid of well-shaped triangles shared
     // vertex to vertex: what the physics rides on. In chunks of at most
     // kCollisionChunkRows one-metre rows, so that no single collision tree

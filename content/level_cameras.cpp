@@ -90,13 +90,19 @@ void BuildLevelCameras(engine::World& world, const LevelData& level, const Cours
     // The start page looks at the rider from the front; the ride follows from
     // behind and above; the dance faces the dancer, who turns round to -z.
     VirtualCamera& start = MakeCamera(world, {"CM vcam Start", nullptr, FollowSpace::World, Vec3(0), hip, Vec3(0, 0.2f, 0), 50, 0}, 10);
-    start.transform().SetPosition(root->position() + Vec3(1.6f, 1.7f, 4.2f));
-    VirtualCamera& follower = MakeCamera(world, {"CM vcam Follower", root, FollowSpace::TargetYaw, {0, 3.0f, -6.5f}, ahead, Vec3(0), 60, 0.15f}, 0);
+    // Front and to the right, so the blend to the follower swings round the
+    // rider's side instead of through the rider.
+    start.transform().SetPosition(root->position() + Vec3(2.2f, 1.9f, 4.0f));
+    // High enough that the road a few metres ahead shows over the rider's head:
+    // an obstacle in the middle of the lane is never hidden behind the rider.
+    VirtualCamera& follower = MakeCamera(world, {"CM vcam Follower", root, FollowSpace::TargetYaw, {0, 4.4f, -6.0f}, ahead, Vec3(0), 60, 0.15f}, 0);
     // Switched off until the final trigger, which raises it by 5 over a
     // priority no run of crashes reaches.
     VirtualCamera& approach = MakeCamera(world, {"CM vcam FinalApproach", root, FollowSpace::TargetYaw, {0, 4.5f, -10}, ahead, Vec3(0), 64, 0.3f}, kFinalApproachPriority);
     approach.object().SetActive(false);
-    VirtualCamera& finish = MakeCamera(world, {"CM vcam FinishObstacle", hip, FollowSpace::World, {9, 2.5f, -1}, hip, Vec3(0, 0, 2), 58, 0.5f}, 0);
+    // Beside and a little behind the flying ragdoll, close on its heels (a slow
+    // follow left it at the picture's edge), looking where it flies.
+    VirtualCamera& finish = MakeCamera(world, {"CM vcam FinishObstacle", hip, FollowSpace::World, {7.0f, 2.4f, -3.0f}, hip, Vec3(0, -0.3f, 0.8f), 64, 0.04f}, 0);
     VirtualCamera& dance = MakeCamera(world, {"CM vcam Dance", hip, FollowSpace::World, {1.2f, 1.0f, -4.5f}, hip, Vec3(0, 0.1f, 0), 45, 0.6f}, 0);
     VirtualCamera& death = MakeCamera(world, {"CM vcam Death", hip, FollowSpace::World, {4, 3.5f, -5}, hip, Vec3(0), 55, 0.3f}, 0);
     VirtualCamera& revive = MakeCamera(world, {"CM vcam Revive", root, FollowSpace::TargetYaw, {0, 2.2f, -4.5f}, hip, Vec3(0), 55, 0.2f}, 0);

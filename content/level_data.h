@@ -34,7 +34,7 @@ struct Obstacle : Box {
     bool resetOnRespawn = true;
     bool hasBody = true;     // a kinematic body of its own
     float mass = 30;         // kg
-    std::string shape = "box";  // box | cylinder | barrier
+    std::string shape = "box";  // box | cylinder | barrier | crate | car | barrel | rock | log | hay_bale
 };
 
 struct SavePointData : Box {
@@ -64,7 +64,7 @@ struct Pane {
 };
 
 struct Cube : Box {
-    float multiplier = 1;  // the label shown on it
+    float multiplier = 1;  // read for older level files; a cube pays no multiplier and shows none
 };
 
 // A course coin (or a row of them, made by the reader from count and spacing).
@@ -115,6 +115,30 @@ struct Finish {
     float floorDrop = 4;          // how far the landing field lies below the finish, world units
 };
 
+// The world a level lies in: its scenery, sky, fog and light.
+enum class WorldKind { City = 0, Desert = 1, Hills = 2 };
+
+struct WorldSetting {
+    bool present = false;  // a level without [world] rides on a bare course
+    WorldKind kind = WorldKind::City;
+    int seed = 1;          // varies the generated scenery
+    float density = 1;     // share of the usual amount of generated scenery, [0, 2]
+};
+
+// A landmark placed by the designer, on top of the scenery the world makes
+// by itself: crossing, bridge, petrol_station, canyon_wall, windmill, river,
+// or one more of a world's props (building, lamp, parked_car, cactus, rock,
+// tree, fence).
+struct SceneryItem {
+    std::string kind;
+    float z = 0;       // world z
+    float x = 0;       // across; 0 puts a side item on `side`
+    int side = 1;      // 1 right of the course, -1 left
+    float length = 0;  // along z for long items (canyon wall, fence), world units
+    float scale = 1;
+    int line = 0;      // where it stands in the file, for errors
+};
+
 struct LevelData {
     std::string file;  // the file it was read from
     std::string name;
@@ -134,6 +158,8 @@ struct LevelData {
     // Every other kind's entries by table name, each a std::vector of the
     // kind's own type (see PlacedItems in content/level_items.h).
     std::map<std::string, std::any> items;
+    WorldSetting world;
+    std::vector<SceneryItem> scenery;
 };
 
 // A level file that cannot be used: which file, which line, and why.

@@ -8,6 +8,7 @@
 #include "content/level_sounds.h"
 #include "content/level_pages.h"
 #include "content/scene_parts.h"
+#include "content/world_look.h"
 #include "core/events_controller.h"
 #include "core/game_manager.h"
 #include "core/physicmaterial_controller.h"
@@ -44,17 +45,26 @@ void BuildLevelScene(engine::World& world, const LevelData& level) {
     frictionControl.FrictionOnRagdoll = level.friction.onRagdoll;
     frictionControl.FrictionOnGameEnding = level.friction.onGameEnding;
 
-    // The sun.
+    // The sun, and the world's light.
+    const WorldLook* look = level.world.present ? &LookOf(level.world.kind) : nullptr;
     SceneObject& sun = world.CreateObject("Sun");
-    sun.transform().SetRotation(engine::rotation::Euler(50, -35, 0));
-    sun.AddComponent<engine::DirectionalLight>().MakeSun();
+    sun.transform().SetRotation(look ? engine::rotation::Euler(look->sunEuler) : engine::rotation::Euler(50, -35, 0));
+    auto& light = sun.AddComponent<engine::DirectionalLight>();
+    light.MakeSun();
+    if (look) {
+        light.color = look->sun;
+        light.intensity = look->sunIntensity;
+        light.ambient = look->ambient;
+    }
 
     // The course.
     Course course(level);
     SceneObject& ground = world.CreateObject("Course");
     ground.tag = "Ground";
     ground.layer = layers::kGround;
-    auto ribbon = course.BuildMesh();
+    Course::Paint paint;
+    if (look) paint = {look->asphalt, look->stripe, look->kerb};
+    auto ribbon = course.BuildMesh(paint);
     ground.AddComponent<engine::MeshHolder>(ribbon);
     // The course itself is slick: friction combines by average, so the rider's
     // material alone decides how much grip each phase of the ride has.

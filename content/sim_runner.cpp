@@ -43,8 +43,15 @@ std::vector<engine::Ref<engine::SceneObject>> FindObstacles(engine::World& world
     return out;
 }
 
+SkillProfile SkillProfileOf(float skill) {
+    float s = engine::Clamp01(skill);
+    // A newcomer reacts in about half a second, wobbles by most of a metre and
+    // looks 10 m ahead; the best player reacts at once and reads 28 m of course.
+    return {0.5f * (1 - s), 1.1f * (1 - s), 10 + 18 * s, 0.5f + 0.7f * s};
+}
+
 float AutopilotTarget(const std::vector<engine::Ref<engine::SceneObject>>& obstacles, float riderX, float riderZ,
-                      float minX, float maxX) {
+                      float minX, float maxX, float lookAhead) {
     // Obstacles ahead, nearest first matter most: pick the lane position with
     // the most room, preferring to stay where the rider is.
     struct Blocker {
@@ -57,8 +64,8 @@ float AutopilotTarget(const std::vector<engine::Ref<engine::SceneObject>>& obsta
             if (!o || !o->activeInHierarchy()) continue;
             auto* box = o->GetComponent<engine::BoxCollider>();
             float dz = o->transform().position().z - riderZ;
-            if (!box || dz < -1.0f || dz > 28.0f) continue;
-            float half = 0.5f * box->size.x * o->transform().lossyScale().x + 0.9f;  // body half width and margin
+            if (!box || dz < -1.0f || dz > lookAhead) continue;
+            float half = 0.5f * box->size.x * o->transform().lossyScale().x + 1.1f;  // body half width and margin
             float cx = o->transform().position().x;
             ahead.push_back({cx - half, cx + half, std::max(0.0f, dz)});
         }
@@ -70,12 +77,19 @@ float AutopilotTarget(const std::vector<engine::Ref<engine::SceneObject>>& obsta
     for (int i = 0; i <= 40; ++i) {
         float x = minX + (maxX - minX) * static_cast<float>(i) / 40.0f;
         float score = -0.05f * std::fabs(x - riderX);
+        float tightest = 1.0f;
         for (const Blocker& b : ahead) {
             float clearance = x < b.x0 ? b.x0 - x : x > b.x1 ? x - b.x1 : -std::min(x - b.x0, b.x1 - x);
             float weight = 1.0f / (1.0f + b.distance * 0.1f);
             if (clearance < 0) score -= 100 * weight * (1 - clearance);
             else score += std::min(clearance, 2.0f) * weight;
+            // No cutting across the front of an obstacle that is close.
+            bool crosses = std::min(riderX, x) < b.x1 && std::max(riderX, x) > b.x0;
+            if (crosses && b.distance < 10 && !(riderX > b.x0 && riderX < b.x1)) score -= 200;
+            if (b.distance < 12) tightest = std::min(tightest, clearance);
         }
+        // Through a narrow opening, the middle of it.
+        score += 0.5f * std::max(0.0f, tightest);
         if (score > bestScore) {
             bestScore = score;
             best = x;
@@ -100,6 +114,10 @@ struct SimSession::State {
     std::vector<engine::Ref<engine::SceneObject>> obstacles;  // for the autopilot
     std::vector<SimEvent> cameras;
     LiveCameraLog liveCamera;
+    std::vector<float> seen;  // the autopilot's targets, newest last, for its reaction delay
+    float wander = 0;         // its hand's drift off the line, world units
+    float trim = 0;           // its correction for where the rider actually goes, world units
+    engine::RandomGenerator hand{0};  // its own draws: the game's stay as they are
 };
 
 SimSession::SimSession(engine::World& world, const LevelData& level, SimOptions options)
@@ -130,6 +148,7 @@ bool SimSession::Start() {
     if (s.options.script) s.actions = s.options.script->actions;
     s.obstacles = FindObstacles(world);
     if (s.options.autopilot) s.actions.insert(s.actions.begin(), ScriptAction{0.5, ScriptAction::Kind::Start});
+    s.hand.Seed(s.options.seed * 0x9E3779B97F4A7C15ull + 0x5EED);
     return true;
 }
 
@@ -172,13 +191,31 @@ bool SimSession::Step() {
     }
     PlayerController* player = PlayerController::Instacne.get();
     UIController* ui = UIController::Instance.get();
-    if (s.options.autopilot && player) {
+    if (s.options.autopilot && s.options.steering && player) {
+        const SkillProfile rider = SkillProfileOf(s.options.skill);
         engine::Vec3 p = player->transform().position();
-        float x = AutopilotTarget(s.obstacles, p.x, p.z, player->minXPos, player->maxXPos);
+        float x = AutopilotTarget(s.obstacles, p.x, p.z, player->minXPos, player->maxXPos, rider.lookAhead);
+        // It steers by what it saw a reaction time ago, and its hand wanders.
+        s.seen.push_back(x);
+        const auto delayFrames = static_cast<std::size_t>(std::lround(rider.reactionDelay * 60));
+        while (s.seen.size() > delayFrames + 1) s.seen.erase(s.seen.begin());
+        if (rider.noise > 0) {
+            s.wander = 0.98f * s.wander + (s.hand.Value() - 0.5f) * 0.55f * rider.noise;
+            x = s.seen.front() + s.wander;
+        } else {
+            x = s.seen.front();
+        }
+        // It watches where the rider goes (the slope and the bank pull it aside)
+        // and corrects for it, as a player does.
+        // Only a steady miss counts: while the rider is still on its way the
+        // correction fades.
+        x = engine::Clamp(x, player->minXPos, player->maxXPos);
+        float miss = x - p.x;
+        s.trim = std::fabs(miss) < 0.6f ? engine::Clamp(s.trim + 0.03f * miss, -1.0f, 1.0f) : s.trim * 0.9f;
+        x += s.trim;
         float want = engine::Clamp01((x - player->minXPos) / (player->maxXPos - player->minXPos));
-        // A finger drags across the screen; it does not jump. At most 1.2
-        // screen widths per second.
-        s.share = engine::MoveTowards(s.share, want, 1.2f / 60.0f);
+        // A finger drags across the screen; it does not jump.
+        s.share = engine::MoveTowards(s.share, want, rider.fingerSpeed / 60.0f);
     }
     s.input->pointer = {s.share * static_cast<float>(world.input().screenWidth),
                         0.5f * static_cast<float>(world.input().screenHeight)};

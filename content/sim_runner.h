@@ -19,6 +19,13 @@ struct SimOptions {
     std::uint64_t seed = 0;
     std::optional<InputScript> script;
     bool autopilot = false;
+    // How well the autopilot rides, 0..1: its reaction delay, the noise in
+    // its steering and how far ahead it looks are those of a player of this
+    // skill. 1 rides as well as it can.
+    float skill = 1;
+    // false: the autopilot starts and continues at revive offers but never
+    // steers (the pointer rests at the centre), as a player who does not steer.
+    bool steering = true;
     double maxSeconds = 120;  // game time
     std::vector<std::pair<std::string, std::string>> remote;  // remote settings for the run
 };
@@ -71,8 +78,18 @@ std::string ToText(const SimResult& result);
 
 // The level's obstacles, for the autopilot.
 std::vector<engine::Ref<engine::SceneObject>> FindObstacles(engine::World& world);
-// The autopilot's choice of steering target x for a rider at (x, z).
+// The autopilot's choice of steering target x for a rider at (x, z), minding
+// the obstacles up to `lookAhead` world units ahead.
 float AutopilotTarget(const std::vector<engine::Ref<engine::SceneObject>>& obstacles, float riderX, float riderZ,
-                      float minX, float maxX);
+                      float minX, float maxX, float lookAhead = 28.0f);
+
+// What a player of `skill` (0..1) is like at the controls.
+struct SkillProfile {
+    float reactionDelay;  // seconds between seeing and steering
+    float noise;          // world units: how far the hand wanders off the line
+    float lookAhead;      // world units
+    float fingerSpeed;    // screen widths per second
+};
+SkillProfile SkillProfileOf(float skill);
 
 }  // namespace content

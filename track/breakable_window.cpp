@@ -113,6 +113,7 @@ std::vector<engine::SceneObject*> BreakableWindow::breakWindow() {
         if (auto* c = GetComponent<engine::Collider>()) world().Destroy(*c);
         if (auto* r = GetComponent<engine::MeshRenderer>()) world().Destroy(*r);
         if (auto* m = GetComponent<engine::MeshHolder>()) world().Destroy(*m);
+        if (multiplierLabel) multiplierLabel->SetActive(false);
         isBroken = true;
     }
     if (breakingSound) {

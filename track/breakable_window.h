@@ -36,6 +36,8 @@ public:
     engine::Ref<engine::SceneObject> splinterParent;
     float scoreMultiplier = 0;
     bool displayGlassBreaking = true;
+    // The plate that shows the multiplier (may be empty): it goes with the glass.
+    engine::Ref<engine::SceneObject> multiplierLabel;
 
     void FirstFrame() override;
     void Collided(const engine::Collision& collision) override;

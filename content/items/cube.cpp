@@ -1,6 +1,4 @@
 // [[cube]]: the multiplier cubes on the landing field; landing in one starts the dance.
-#include <cstdio>
-
 #include "content/level_items.h"
 #include "content/scene_parts.h"
 #include "track/multiplier_cube.h"
@@ -13,7 +11,7 @@ z = 176
 x = 0
 size = [3, 1, 3]
 lift = 0
-multiplier = 10
+multiplier = 10         # read for older files: a cube pays no multiplier and shows none
 )";
 
 void Read(const toml::table& root, LevelData& level) {
@@ -35,9 +33,8 @@ void Build(LevelBuild& b) {
         cube.transform().SetPosition({c.x, floorY + c.size.y * 0.5f + c.lift, c.z});
         cube.AddComponent<engine::BoxCollider>(c.size).isTrigger = true;
         cube.AddComponent<MultiplierCube>();
-        char label[16];
-        std::snprintf(label, sizeof label, "x%g", static_cast<double>(c.multiplier));
-        Show(cube, engine::Mesh::Box(c.size), Paint({0.95f, 0.4f, 0.75f, 1}, "Cube", label));
+        // No label: a cube pays no multiplier of its own, the panes set it.
+        Show(cube, engine::Mesh::Box(c.size), Paint({0.95f, 0.4f, 0.75f, 1}, "Cube"));
     }
 }
 

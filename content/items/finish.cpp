@@ -51,7 +51,13 @@ void Build(LevelBuild& b) {
     float floorStart = std::min(f.z, b.course.Length());
     floor.transform().SetPosition({0, floorY - 0.5f, floorStart + f.floorLength * 0.5f});
     floor.AddComponent<engine::BoxCollider>(engine::Vec3(30, 1, f.floorLength)).material = b.slick;
-    auto lawn = Paint({0.55f, 0.85f, 0.45f, 1}, "Lawn");
+    // The landing field reads as a target in every world.
+    const WorldSetting& w = b.level.world;
+    engine::Color field = !w.present                       ? engine::Color{0.55f, 0.85f, 0.45f, 1}
+                          : w.kind == WorldKind::City      ? engine::Color{0.72f, 0.74f, 0.8f, 1}
+                          : w.kind == WorldKind::Desert    ? engine::Color{0.98f, 0.9f, 0.62f, 1}
+                                                           : engine::Color{0.55f, 0.85f, 0.45f, 1};
+    auto lawn = Paint(field, "Lawn");
     lawn->shininess = 0;
     Show(floor, engine::Mesh::Box({30, 1, f.floorLength}), lawn);
     floor.GetComponent<engine::MeshRenderer>()->castShadows = false;

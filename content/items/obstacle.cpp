@@ -1,9 +1,11 @@
 // [[obstacle]]: what throws the rider off.
 #include <algorithm>
+#include <set>
 
 #include "content/layers.h"
 #include "content/level_items.h"
 #include "content/scene_parts.h"
+#include "content/scenery_models.h"
 #include "track/obstacle_controller_on_way.h"
 #include "track/obstacle_state_handler.h"
 
@@ -19,7 +21,7 @@ physics = true          # tumbles when hit
 reset = true            # back in place at a respawn
 body = true             # a body of its own
 mass = 30               # kg
-shape = "box"           # box | cylinder | barrier
+shape = "box"           # box | cylinder | barrier | crate | car | barrel | rock | log | hay_bale
 )";
 
 void Read(const toml::table& root, LevelData& level) {
@@ -32,8 +34,12 @@ void Read(const toml::table& root, LevelData& level) {
         o.hasBody = r.Flag("body", o.hasBody);
         o.mass = r.Number("mass", o.mass, 0.1f, 100000);
         o.shape = r.Text("shape", o.shape);
-        if (o.shape != "box" && o.shape != "cylinder" && o.shape != "barrier")
-            throw LevelFault{r.LineOfKey("shape"), "shape '" + o.shape + "' in " + where + " is not box, cylinder or barrier"};
+        static const std::set<std::string> shapes = {"box",    "cylinder", "barrier", "crate",   "car",
+                                                     "barrel", "rock",     "log",     "hay_bale"};
+        if (!shapes.count(o.shape))
+            throw LevelFault{r.LineOfKey("shape"), "shape '" + o.shape + "' in " + where +
+                                                       " is not box, cylinder, barrier, crate, car, barrel, rock, log "
+                                                       "or hay_bale"};
         level.obstacles.push_back(o);
     }
 }
@@ -50,12 +56,10 @@ void Build(LevelBuild& b) {
         float height = std::max(0.05f, o.size.y - kClearance);
         obj.AddComponent<engine::BoxCollider>(engine::Vec3(o.size.x, height, o.size.z),
                                               engine::Vec3(0, (o.size.y - height) * 0.5f, 0));
-        std::shared_ptr<engine::Mesh> mesh = o.shape == "cylinder"
-                                                 ? engine::Mesh::Cylinder(0.5f * std::min(o.size.x, o.size.z), o.size.y)
-                                                 : engine::Mesh::Box(o.size);
-        Show(obj, mesh,
-             Paint(o.shape == "barrier" ? engine::Color{1, 0.85f, 0.2f, 1} : engine::Color{0.93f, 0.27f, 0.22f, 1},
-                   "Obstacle"));
+        // The model fits the collider's box and carries its own colours.
+        auto painted = Paint({1, 1, 1, 1}, "Obstacle");
+        painted->shininess = 0.25f;
+        Show(obj, models::Obstacle(o.shape, o.size, static_cast<int>(&o - b.level.obstacles.data())), painted);
         if (o.hasBody) {
             auto& body = obj.AddComponent<engine::RigidBody>();
             body.mass = o.mass;

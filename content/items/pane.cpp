@@ -56,9 +56,15 @@ void Build(LevelBuild& b) {
         pane.transform().SetPosition({0, finishY + p.height, p.z});
         pane.transform().SetLocalScale({p.width, p.tall, 1});
         pane.AddComponent<engine::BoxCollider>(engine::Vec3(1, 1, 0.1f)).isTrigger = true;
+        Show(pane, engine::Mesh::Box({1, 1, 0.05f}), Paint({0.6f, 0.85f, 1.0f, 0.35f}, "Glass"));
+        // The multiplier on a small plate at the pane's top: nearer panes'
+        // tops stand higher in the picture, so the labels never overlap.
         char label[16];
         std::snprintf(label, sizeof label, "x%g", static_cast<double>(p.multiplier));
-        Show(pane, engine::Mesh::Box({1, 1, 0.05f}), Paint({0.6f, 0.85f, 1.0f, 0.35f}, "Glass", label));
+        engine::SceneObject& tag = b.world.CreateObject("PaneLabel", &pane.transform());
+        tag.transform().SetLocalPosition({0, 0.5f - 0.9f / p.tall, 0});
+        tag.transform().SetLocalScale({2.6f / p.width, 1.4f / p.tall, 1});
+        Show(tag, engine::Mesh::Box({1, 1, 0.06f}), Paint({0.15f, 0.35f, 0.9f, 0.55f}, "PaneLabel", label));
         auto& window = pane.AddComponent<BreakableWindow>();
         window.layer = static_cast<std::uint32_t>(layers::kGlass);
         window.partsX = p.partsX;
@@ -74,6 +80,7 @@ void Build(LevelBuild& b) {
         glass.spatial = true;
         glass.minDistance = 20;
         window.breakingSound = LoadSound((&p - b.level.panes.data()) % 2 ? "glass_break_2" : "glass_break_1");
+        window.multiplierLabel = tag;
         // Confetti bursts where the pane breaks.
         engine::SceneObject& confetti = b.world.CreateObject("Confetti");
         confetti.transform().SetPosition(pane.transform().position());

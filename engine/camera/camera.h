@@ -66,6 +66,11 @@ struct CameraState {
     // Added on top for this frame only (shakes); zero at the start of each update.
     Vec3 positionCorrection{0, 0, 0};  // world units
     Quat rotationCorrection{1, 0, 0, 0};  // applied in the camera's own axes
+    // The point the camera aims at, when it aims at a target. A blend between
+    // two aiming cameras swings round the blended aim point and keeps looking
+    // at it, instead of cutting straight through whatever stands between them.
+    bool hasLookAt = false;
+    Vec3 lookAt{0, 0, 0};
 
     Vec3 FinalPosition() const { return position + positionCorrection; }
     Quat FinalRotation() const { return glm::normalize(rotation * rotationCorrection); }

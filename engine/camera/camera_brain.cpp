@@ -16,6 +16,30 @@ CameraState Mix(const CameraState& a, const CameraState& b, float t) {
     out.fieldOfView = Lerp(a.fieldOfView, b.fieldOfView, t);
     out.nearClip = Lerp(a.nearClip, b.nearClip, t);
     out.farClip = Lerp(a.farClip, b.farClip, t);
+    if (a.hasLookAt && b.hasLookAt) {
+        // Round the aim point: the direction from it turns along the shorter
+        // arc and the distance changes evenly.
+        const Vec3 look = Lerp(a.lookAt, b.lookAt, t);
+        const Vec3 da = a.FinalPosition() - a.lookAt, db = b.FinalPosition() - b.lookAt;
+        const float la = Magnitude(da), lb = Magnitude(db);
+        out.hasLookAt = true;
+        out.lookAt = look;
+        if (la > 1e-3f && lb > 1e-3f) {
+            const Vec3 ua = da / la, ub = db / lb;
+            const float angle = std::acos(Clamp(glm::dot(ua, ub), -1.0f, 1.0f));
+            Vec3 dir = angle < 1e-3f ? ua
+                                     : (ua * std::sin((1 - t) * angle) + ub * std::sin(t * angle)) / std::sin(angle);
+            if (Magnitude(dir) < 1e-3f) dir = Lerp(ua, ub, t);  // opposite: no arc is shorter
+            out.position = look + Normalized(dir) * Lerp(la, lb, t);
+            // Turned toward the aim point, fully mid-blend and not at all at
+            // its ends, where each camera's own (damped) aim holds.
+            const Vec3 forward = look - out.position;
+            const Vec3 shown = out.rotation * vec3::forward;
+            if (Magnitude(forward) > 1e-4f)
+                out.rotation = rotation::Slerp(out.rotation, rotation::FromTo(shown, forward) * out.rotation,
+                                               Clamp01(4 * t * (1 - t) * 1.5f));
+        }
+    }
     return out;
 }
 

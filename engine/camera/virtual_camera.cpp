@@ -93,11 +93,13 @@ void VirtualCamera::RunBody(float dt) {
 
 void VirtualCamera::RunAim(float dt) {
     Transform* target = aim_.lookAt.get();
+    state_.hasLookAt = target != nullptr;
     if (!target) {
         state_.rotation = transform().rotation();
         return;
     }
-    const Vec3 direction = target->position() + aim_.trackedObjectOffset - state_.position;
+    state_.lookAt = target->position() + aim_.trackedObjectOffset;
+    const Vec3 direction = state_.lookAt - state_.position;
     if (glm::dot(direction, direction) < 1e-12f) {
         // Standing on the aim point: keep looking the way we did.
         if (!hasState_) state_.rotation = transform().rotation();

@@ -64,6 +64,10 @@ struct ScreenQuad {
     float radialFill = 1;            // [0, 1] of the turn kept, clockwise from straight up
 };
 
+// Writes RGBA pixels (rows from the top, width*height*4 bytes) as a PNG,
+// opaque. False when the file cannot be written.
+bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
+
 // A window with an OpenGL 3.3 core (or OpenGL ES 3.0) context. With
 // options.offscreen it is invisible and draws through EGL in software.
 class Window {

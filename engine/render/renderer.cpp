@@ -277,6 +277,14 @@ std::vector<std::uint8_t> Renderer::ReadPixels() {
     return pixels;
 }
 
+bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+        return false;
+    std::vector<std::uint8_t> opaque = rgba;
+    for (std::size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
+    return stbi_write_png(path.c_str(), width, height, 4, opaque.data(), width * 4) != 0;
+}
+
 bool Renderer::Screenshot(const std::string& path) {
     if (!gpu_) {
         Log::Error("No screenshot {}: the renderer is not open (call Renderer::Open first)", path);

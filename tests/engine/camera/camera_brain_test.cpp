@@ -162,3 +162,23 @@ TEST(CameraBrain, DestroyedLiveCameraHandsOverFromItsLastPose) {
     rig.world->RunFrames(31);
     EXPECT_EQ(rig.mainPosition(), Vec3(10, 0, 0));
 }
+
+TEST(CameraBrain, ABlendBetweenCamerasAimingAtATargetSwingsRoundItAndKeepsItInView) {
+    Rig rig;
+    rig.brain().SetDefaultBlend({0.5f, engine::BlendCurve::Linear});
+    engine::Transform& rider = rig.Target("rider", {0, 1, 0});
+    VirtualCamera& front = rig.Camera("front", {1, 2, 5}, 10);
+    VirtualCamera& back = rig.Camera("back", {0, 3, -6}, 1);
+    for (VirtualCamera* c : {&front, &back}) c->aim().lookAt = &rider;
+    rig.world->Frame();
+    back.SetPriority(20);
+    for (int frame = 0; frame < 30; ++frame) {
+        rig.world->Frame();
+        const Vec3 toRider = rider.position() - rig.mainPosition();
+        // A straight line from front to back would pass within half a metre of the rider.
+        EXPECT_GT(engine::Magnitude(toRider), 4.5f) << "frame " << frame;
+        EXPECT_GT(glm::dot(rig.mainForward(), engine::Normalized(toRider)), 0.99f) << "frame " << frame;
+    }
+    rig.world->RunFrames(5);
+    EXPECT_TRUE(Near(rig.mainPosition(), {0, 3, -6}));
+}
