@@ -1,12 +1,13 @@
 // tumbleroll: the game, its screenshot mode, and its headless level simulator.
 //
-//   tumbleroll [--level FILE] [--window WxH] [--fullscreen] [--gles] [--seed N] [--data-dir DIR]
+//   tumbleroll [--level FILE] [--window WxH] [--fullscreen] [--gles] [--seed N] [--data-dir DIR] [--record FILE]
+//   tumbleroll --replay FILE [--headless]
 //   tumbleroll --headless [--input SCRIPT | --autopilot] [--max-seconds T] [--data-dir DIR] [--seed N]
 //              [--remote KEY=VALUE ...] [--json] [--shot SECONDS FILE ...] [--platform P]
 //   tumbleroll --headless --level FILE [--frames N]
 //   tumbleroll --screenshot OUT.png --at SECONDS [--level FILE] [--input SCRIPT | --autopilot]
 //   tumbleroll sim LEVEL [--seed N] [--input FILE] [--autopilot] [--max-seconds T]
-//                        [--data-dir DIR] [--remote KEY=VALUE ...] [--json]
+//                        [--data-dir DIR] [--remote KEY=VALUE ...] [--json] [--record FILE | --replay FILE]
 //   tumbleroll level-format
 #include <CLI/CLI.hpp>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <csignal>
 #include <cstdint>
+#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <algorithm>
@@ -29,7 +31,10 @@
 #include <string>
 #include <thread>
 
+#include "content/input_recording.h"
 #include "content/input_script.h"
+#include "content/level_reload.h"
+#include "content/replay.h"
 #include "content/level_preview.h"
 #include "content/level_table.h"
 #include "content/level_file.h"
@@ -182,6 +187,8 @@ struct Args {
     bool json = false;
     std::vector<std::string> shots;  // SECONDS FILE pairs
     std::string platform = "desktop";
+    std::string record, replay;  // the window game's input, written to or played from this file
+    std::shared_ptr<const content::WindowReplay> replayed;  // --replay's contents
 };
 
 struct SimArgs {
@@ -193,6 +200,7 @@ struct SimArgs {
     bool all = false;
     int seeds = 10;
     int jobs = 0;
+    std::string record, replay;
     double maxSeconds = 120;
     std::string dataDir;
     std::vector<std::string> remote;
@@ -348,10 +356,22 @@ int RunSimCommand(const SimArgs& a, const char* argv0) {
     if (!a.skills.empty()) options.skill = a.skills.front();
     options.maxSeconds = a.maxSeconds;
     if (!ReadScript(a.input, options)) return 2;
+    if (!a.replay.empty()) {
+        // A replay brings its own seed and input.
+        content::ReplayLoad replay = content::LoadReplay(a.replay);
+        if (!replay.replay) {
+            std::cerr << replay.error.Describe() << "\n";
+            return 2;
+        }
+        options.seed = replay.replay->seed;
+        options.script = replay.replay->script;
+        options.autopilot = false;
+    }
+    options.record = !a.record.empty();
     if (!ParseRemote(a.remote, options.remote)) return 2;
     std::optional<RunDirectory> scratch;
     engine::WorldOptions world;
-    world.seed = a.seed;
+    world.seed = options.seed;
     if (a.dataDir.empty()) scratch.emplace();
     world.dataDir = a.dataDir.empty() ? scratch->path() : std::filesystem::path(a.dataDir);
     engine::Log::SetQuiet(true);
@@ -364,6 +384,14 @@ int RunSimCommand(const SimArgs& a, const char* argv0) {
             return 2;
         }
         result = run.result;
+    }
+    if (!a.record.empty()) {
+        std::ofstream out(a.record, std::ios::binary | std::ios::trunc);
+        out << result->replay;
+        if (!out.flush()) {
+            std::cerr << "--record " << a.record << ": cannot write the file\n";
+            return 1;
+        }
     }
     std::cout << (a.json ? content::ToJson(*result) + "\n" : content::ToText(*result));
     return 0;
@@ -414,13 +442,41 @@ int RunScreenshot(const Args& a, const content::LevelData& level, int width, int
     return 0;
 }
 
+// The window game's input: the window's own, written down as it goes
+// (--record), or a recording played back (--replay). Null (with a message)
+// when the recording cannot be written.
+std::unique_ptr<engine::InputSource> GameInput(const Args& a, engine::World& world,
+                                               std::unique_ptr<engine::InputSource> window) {
+    if (a.replayed) return std::make_unique<content::ReplayedInput>(a.replayed, std::move(window));
+    if (a.record.empty()) return window;
+    content::WindowReplay header;
+    header.width = world.input().screenWidth;
+    header.height = world.input().screenHeight;
+    header.seed = a.seed;
+    header.level = a.level;
+    header.scenes = a.level.empty() ? a.scenes : "";
+    auto recording = std::make_unique<content::RecordingInput>(std::move(window), a.record, header);
+    if (!recording->ok()) {
+        std::cerr << "--record " << a.record << ": cannot write the file\n";
+        return nullptr;
+    }
+    return recording;
+}
+
 // Plays the game from the boot scene, or one level file straight away, in a
-// window (or headless).
+// window (or headless). A recorded or replayed game steps a fixed 1/60 s
+// every frame, so that the replay runs the very steps of the recording.
 int RunGame(const Args& a, const std::vector<engine::SceneDefinition>& table, bool oneLevel, int width,
             int height) {
     engine::WorldOptions options;
     options.seed = a.seed;
-    options.dataDir = a.dataDir.empty() ? engine::DefaultDataDir("tumbleroll") : std::filesystem::path(a.dataDir);
+    // A recording starts from a fresh save, as its replay does.
+    std::optional<RunDirectory> scratch;
+    if (a.dataDir.empty() && (!a.record.empty() || a.replayed)) scratch.emplace();
+    options.dataDir = !a.dataDir.empty() ? std::filesystem::path(a.dataDir)
+                      : scratch          ? scratch->path()
+                                         : engine::DefaultDataDir("tumbleroll");
+    const bool fixedStep = !a.record.empty() || a.replayed;
     engine::World world(options);
     world.input().screenWidth = width;
     world.input().screenHeight = height;
@@ -432,6 +488,11 @@ int RunGame(const Args& a, const std::vector<engine::SceneDefinition>& table, bo
     std::signal(SIGTERM, OnSignal);
     if (a.headless) {
         long long n = a.frames >= 0 ? a.frames : -1;
+        if (a.replayed) {
+            world.SetInputSource(GameInput(a, world, nullptr));
+            const auto& changes = a.replayed->changes;
+            if (n < 0) n = a.replayed->frames > 0 ? a.replayed->frames : changes.empty() ? 0 : changes.back().frame;
+        }
         for (long long i = 0; (n < 0 || i < n) && !gQuit; ++i) world.Frame();
         engine::Log::Info("ran {} frames in scene '{}'", world.frameCount(), world.ActiveSceneName());
         return 0;
@@ -448,7 +509,9 @@ int RunGame(const Args& a, const std::vector<engine::SceneDefinition>& table, bo
                   << "(on a machine without a display, use --headless or --screenshot)\n";
         return 1;
     }
-    world.SetInputSource(renderer.window()->MakeInputSource(world));
+    std::unique_ptr<engine::InputSource> input = GameInput(a, world, renderer.window()->MakeInputSource(world));
+    if (!input) return 1;
+    world.SetInputSource(std::move(input));
     // Without a sound device the game plays on silently.
     struct Sound {
         explicit Sound(bool on) {
@@ -457,14 +520,17 @@ int RunGame(const Args& a, const std::vector<engine::SceneDefinition>& table, bo
         ~Sound() { engine::AudioDevice::Close(); }
     } sound(!a.noSound);
     engine::Log::Info("click or Space to start, steer with the mouse or arrow keys, F flips; "
-                      "C/S answer a revive offer, R restarts");
+                      "C/S answer a revive offer, R restarts, F5 reloads the level file");
     auto last = std::chrono::steady_clock::now();
     long long frame = 0;
     while (!gQuit && !renderer.window()->ShouldQuit() && (a.frames < 0 || frame < a.frames)) {
         auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        world.Frame(std::clamp(dt, 1.0f / 240.0f, 0.1f));
+        if (fixedStep)
+            world.Frame();
+        else
+            world.Frame(std::clamp(dt, 1.0f / 240.0f, 0.1f));
         ++frame;
     }
     return 0;
@@ -499,6 +565,8 @@ static int Main(int argc, char** argv) {
     app.add_flag("--json", a.json, "--headless: print one JSON object");
     app.add_option("--shot", a.shots, "--headless: SECONDS FILE: the frame at that moment as a PNG (repeatable)")
         ->type_size(2);
+    app.add_option("--record", a.record, "Window game: write its input to this replay file (starts from a fresh save)");
+    app.add_option("--replay", a.replay, "Play a replay file recorded with --record (in the window, or --headless)");
     app.add_option("--platform", a.platform, "--headless: the platform to act as: desktop, android or ios")
         ->check(CLI::IsMember({"desktop", "android", "ios"}));
 
@@ -522,6 +590,11 @@ static int Main(int argc, char** argv) {
     simCommand->add_option("--data-dir", sim.dataDir, "Save directory for the run (default: a fresh temporary one)");
     simCommand->add_option("--remote", sim.remote, "Remote setting for the run, KEY=VALUE (repeatable)");
     simCommand->add_flag("--json", sim.json, "Print one JSON object");
+    simCommand->add_option("--record", sim.record, "Write the seed and the input applied to this replay file");
+    simCommand->add_option("--replay", sim.replay, "Ride a replay file (its seed and input) again")
+        ->excludes("--input")
+        ->excludes("--autopilot")
+        ->excludes("--skill");
 
     CLI::App* formatCommand =
         app.add_subcommand("level-format", "Print every table a level file may hold, with its keys");
@@ -544,6 +617,12 @@ static int Main(int argc, char** argv) {
             throw CLI::ValidationError("--screenshot", "needs --at SECONDS (0 or more)");
         if (!a.input.empty() && a.autopilot)
             throw CLI::ValidationError("--input", "give either --input or --autopilot, not both");
+        if (!a.record.empty() && (a.headless || !a.screenshot.empty() || !a.replay.empty()))
+            throw CLI::ValidationError("--record", "records the game played in the window (without --headless, "
+                                                   "--screenshot or --replay)");
+        if (!a.replay.empty() && (!a.screenshot.empty() || !a.level.empty() || a.autopilot || !a.input.empty()))
+            throw CLI::ValidationError("--replay", "plays the level or game it recorded: leave out --level, "
+                                                   "--screenshot, --autopilot and --input");
     } catch (const CLI::ParseError& e) {
         // Help exits 0; any bad option exits 2 with the reason.
         return app.exit(e) == 0 ? 0 : 2;
@@ -566,6 +645,20 @@ static int Main(int argc, char** argv) {
         return 0;
     }
 
+    if (!a.replay.empty()) {
+        // The replay brings its seed, window size and level (or scene table).
+        content::WindowReplayLoad replay = content::LoadWindowReplay(a.replay);
+        if (!replay.replay) {
+            std::cerr << replay.error.Describe() << "\n";
+            return 2;
+        }
+        a.seed = replay.replay->seed;
+        a.level = replay.replay->level;
+        a.scenes = replay.replay->scenes;
+        width = replay.replay->width;
+        height = replay.replay->height;
+        a.replayed = std::make_shared<const content::WindowReplay>(std::move(*replay.replay));
+    }
     if (!a.screenshot.empty()) {
         std::optional<content::LevelData> level = LoadOrReport(a.level.empty() ? DefaultLevel(argv[0]) : a.level);
         if (!level) return 2;
@@ -578,16 +671,17 @@ static int Main(int argc, char** argv) {
                                   std::make_shared<const content::LevelData>(std::move(*level))};
         std::vector<engine::SceneDefinition> table = {
             {"Boot", [](engine::World& w) { content::BuildPersistentObjects(w); }},
-            {entry.name, [entry](engine::World& w) { content::BuildPlayableLevel(w, entry); }}};
+            {entry.name, content::ReloadableLevelScene(entry, 1)}};
         return RunGame(a, table, true, width, height);
     }
-    content::SceneTableLoad scenes = content::LoadSceneTable(a.scenes.empty() ? DefaultSceneTable(argv[0]) : a.scenes);
+    if (a.scenes.empty()) a.scenes = DefaultSceneTable(argv[0]);
+    content::SceneTableLoad scenes = content::LoadSceneTable(a.scenes);
     if (!scenes.table) {
         std::cerr << scenes.error.Describe() << "\n";
         return 2;
     }
-    if (a.headless) return RunHeadlessGame(a, *scenes.table, width, height);
-    return RunGame(a, content::SceneTable(*scenes.table), false, width, height);
+    if (a.headless && !a.replayed) return RunHeadlessGame(a, *scenes.table, width, height);
+    return RunGame(a, content::HotReloadingSceneTable(*scenes.table), false, width, height);
 }
 
 int main(int argc, char** argv) {

@@ -20,7 +20,7 @@ engine::Key KeyFromName(std::string_view name) {
     static const Named named[] = {{"Space", engine::Key::Space}, {"Enter", engine::Key::Enter},
                                   {"Escape", engine::Key::Escape}, {"Left", engine::Key::Left},
                                   {"Right", engine::Key::Right},   {"Up", engine::Key::Up},
-                                  {"Down", engine::Key::Down}};
+                                  {"Down", engine::Key::Down},     {"F5", engine::Key::F5}};
     for (const Named& n : named)
         if (name == n.name) return n.key;
     return engine::Key::Unknown;

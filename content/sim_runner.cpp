@@ -118,6 +118,7 @@ struct SimSession::State {
     float wander = 0;         // its hand's drift off the line, world units
     float trim = 0;           // its correction for where the rider actually goes, world units
     engine::RandomGenerator hand{0};  // its own draws: the game's stay as they are
+    ReplayRecorder recorder;  // the input applied, for --record
 };
 
 SimSession::SimSession(engine::World& world, const LevelData& level, SimOptions options)
@@ -172,20 +173,26 @@ bool SimSession::Step() {
                     screens->OnPressStartGame();
                 else if (EventsController* hub = EventsController::Instance.get())
                     hub->OnStartGame.Raise();
+                s.recorder.Start(now);
                 break;
             case ScriptAction::Kind::Pointer: s.share = a.share; break;
-            case ScriptAction::Kind::Key: s.input->Press(a.key); break;
+            case ScriptAction::Kind::Key:
+                s.input->Press(a.key);
+                s.recorder.Key(now, a.key);
+                break;
             case ScriptAction::Kind::Continue:
             case ScriptAction::Kind::Skip: s.answers.push_back(a); break;
             case ScriptAction::Kind::Press: {
                 // Only what a player could press; the whole-game runs report refusals.
                 auto check = world.Subsystem<engine::UiSystem>().CheckPress(a.handler);
                 if (check.verdict == engine::UiSystem::PressVerdict::Pressable) s.input->Tap(check.point);
+                s.recorder.Press(now, a.handler);
                 break;
             }
             case ScriptAction::Kind::Tap:
                 s.input->Tap({a.share * static_cast<float>(world.input().screenWidth),
                               a.y * static_cast<float>(world.input().screenHeight)});
+                s.recorder.Tap(now, a.share, a.y);
                 break;
         }
     }
@@ -217,6 +224,7 @@ bool SimSession::Step() {
         // A finger drags across the screen; it does not jump.
         s.share = engine::MoveTowards(s.share, want, rider.fingerSpeed / 60.0f);
     }
+    s.recorder.Pointer(now, s.share);
     s.input->pointer = {s.share * static_cast<float>(world.input().screenWidth),
                         0.5f * static_cast<float>(world.input().screenHeight)};
     bool offerOpen = ui && ui->IsReviveOfferOpen();
@@ -226,12 +234,15 @@ bool SimSession::Step() {
             s.answers.erase(s.answers.begin());
             if (a.kind == ScriptAction::Kind::Continue) {
                 ui->OnPressContiniue();
+                s.recorder.Continue(now);
             } else {
                 ui->OnPressSkipRevive();
+                s.recorder.Skip(now);
                 s.skipped = true;
             }
         } else if (s.options.autopilot) {
             ui->OnPressContiniue();
+            s.recorder.Continue(now);
         }
     }
     // The level ends with the win or lose event, or when the revive offer is
@@ -257,6 +268,7 @@ SimResult SimSession::Result() const {
     result.falls = Count(s.events, "OnPlayerTouchObstacles");
     result.respawns = Count(s.events, "OnPlayerRespawn");
     result.scoreMultiplier = engine::Settings().GetFloat(progress_keys::ScoreMultiplier, 0);
+    if (s.options.record) result.replay = s.recorder.Text(s.options.seed, s.level.file);
     UIController* ui = UIController::Instance.get();
     if (Count(s.events, "OnWinGame") > 0)
         result.outcome = "win";

@@ -11,6 +11,7 @@
 #include "content/event_recorder.h"
 #include "content/input_script.h"
 #include "content/level_data.h"
+#include "content/replay.h"
 #include "engine/core/core.h"
 
 namespace content {
@@ -28,6 +29,7 @@ struct SimOptions {
     bool steering = true;
     double maxSeconds = 120;  // game time
     std::vector<std::pair<std::string, std::string>> remote;  // remote settings for the run
+    bool record = false;  // write down the input applied (SimResult::replay)
 };
 
 struct SimResult {
@@ -41,6 +43,7 @@ struct SimResult {
     std::vector<SimEvent> events;
     std::vector<SimEvent> cameras;  // every change of the live camera (name: the camera's)
     long long frames = 0;
+    std::string replay;  // with SimOptions::record: the replay file's text
 };
 
 // Runs the level in `world` (fresh, with its data directory set). Fails with

@@ -15,7 +15,7 @@ namespace engine {
 enum class Key {
     Unknown,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Space, Enter, Escape, Left, Right, Up, Down,
+    Space, Enter, Escape, Left, Right, Up, Down, F5,
 };
 
 struct InputState {

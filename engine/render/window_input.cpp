@@ -21,6 +21,7 @@ Key MapKey(SDL_Keycode k) {
         case SDLK_RIGHT: return Key::Right;
         case SDLK_UP: return Key::Up;
         case SDLK_DOWN: return Key::Down;
+        case SDLK_F5: return Key::F5;
         default: return Key::Unknown;
     }
 }
