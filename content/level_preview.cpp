@@ -12,6 +12,7 @@
 #include "engine/graphics/graphics.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
+#include "engine/ui/ui.h"
 #include "services/remote_configs_manager.h"
 #include "track/dead_zone.h"
 
@@ -118,6 +119,11 @@ bool RenderLevelPreview(const LevelData& level, const std::string& outPng, std::
         // The plan views are drawn from the main camera alone.
         for (const auto& o : world.ActiveScene().objects())
             if (auto* v = o->GetComponent<engine::VirtualCamera>()) v->SetEnabled(false);
+        // ... and without the level's pages over them.
+        std::vector<engine::SceneObject*> pages;
+        for (const auto& o : world.ActiveScene().objects())
+            if (o->GetComponent<engine::UiElement>()) pages.push_back(o.get());
+        for (engine::SceneObject* page : pages) page->SetActive(false);
         engine::Camera* camera = engine::Camera::main.get();
         if (!camera) {
             error = "the level has no camera";
