@@ -42,6 +42,7 @@
 #include "content/game_session.h"
 #include "content/level_items.h"
 #include "content/level_scene.h"
+#include "content/one_level.h"
 #include "content/scene_table.h"
 #include "content/sim_runner.h"
 #include "engine/audio/audio.h"
@@ -470,9 +471,11 @@ int RunGame(const Args& a, const std::vector<engine::SceneDefinition>& table, bo
             int height) {
     engine::WorldOptions options;
     options.seed = a.seed;
-    // A recording starts from a fresh save, as its replay does.
+    // A recording starts from a fresh save, as its replay does; one level
+    // file plays in a directory of its own, so the player's progress stays
+    // as it is.
     std::optional<RunDirectory> scratch;
-    if (a.dataDir.empty() && (!a.record.empty() || a.replayed)) scratch.emplace();
+    if (a.dataDir.empty() && (!a.record.empty() || a.replayed || oneLevel)) scratch.emplace();
     options.dataDir = !a.dataDir.empty() ? std::filesystem::path(a.dataDir)
                       : scratch          ? scratch->path()
                                          : engine::DefaultDataDir("tumbleroll");
@@ -667,11 +670,8 @@ static int Main(int argc, char** argv) {
     if (!a.level.empty()) {
         std::optional<content::LevelData> level = LoadOrReport(a.level);
         if (!level) return 2;
-        content::SceneEntry entry{"Level", content::SceneKind::Level,
-                                  std::make_shared<const content::LevelData>(std::move(*level))};
-        std::vector<engine::SceneDefinition> table = {
-            {"Boot", [](engine::World& w) { content::BuildPersistentObjects(w); }},
-            {entry.name, content::ReloadableLevelScene(entry, 1)}};
+        std::vector<engine::SceneDefinition> table = content::OneLevelTable(
+            std::make_shared<const content::LevelData>(std::move(*level)), content::OneLevelNumber(a.level));
         return RunGame(a, table, true, width, height);
     }
     if (a.scenes.empty()) a.scenes = DefaultSceneTable(argv[0]);

@@ -10,6 +10,7 @@
 #include "core/game_manager.h"
 #include "core/player_controller.h"
 #include "content/remote_overrides.h"
+#include "engine/anim/anim.h"
 #include "engine/render/render.h"
 #include "engine/services/services.h"
 #include "engine/storage/storage.h"
@@ -32,6 +33,46 @@ constexpr const char* kRepeat = "OnPressRepeatLevelButton";
 constexpr const char* kNotNow = "OnPressNotNow";
 constexpr const char* kCloseShop = "CloseShop";
 constexpr const char* kCloseShowcase = "CloseMysteryLevelShowcaseScene";
+
+// The page states entered in the run: the level's screens and its emergency
+// button note each state of their machines as it becomes current.
+struct PageLog {
+    engine::World* world = nullptr;
+    double origin = 0;
+    std::vector<GameResult::Page> pages;
+};
+
+class PageNote : public engine::anim::StateBehaviour {
+public:
+    PageNote(std::shared_ptr<PageLog> log, const char* machine, std::string state)
+        : log_(std::move(log)), machine_(machine), state_(std::move(state)) {}
+    void StateEntered(engine::anim::Animator&) override {
+        log_->pages.push_back({log_->world->gameTime() - log_->origin, machine_, state_});
+    }
+
+private:
+    std::shared_ptr<PageLog> log_;
+    std::string machine_;
+    std::string state_;
+};
+
+// Hangs a note on every state of a new level's two machines, before its
+// first frame. The screens already show their first page (the start page):
+// it counts as entered now.
+void WatchPages(const std::shared_ptr<PageLog>& log) {
+    UIController* ui = UIController::Instance.get();
+    if (!ui) return;
+    auto watch = [&](engine::anim::Animator* machine, const char* name) {
+        if (!machine) return;
+        for (const auto& state : machine->baseLayer().states())
+            state->AddBehaviour<PageNote>(log, name, state->name());
+    };
+    watch(ui->animator.get(), "screens");
+    watch(ui->emergencyRestartButton.get(), "emergency");
+    if (ui->animator && !ui->animator->CurrentStateName().empty())
+        log->pages.push_back(
+            {log->world->gameTime() - log->origin, "screens", std::string(ui->animator->CurrentStateName())});
+}
 
 }  // namespace
 
@@ -58,7 +99,7 @@ struct GameSession::State {
     bool started = false;
     double lostAt = -1;
     std::vector<engine::Ref<engine::SceneObject>> obstacles;
-    std::string lastScreens, lastEmergency;
+    std::shared_ptr<PageLog> pages = std::make_shared<PageLog>();
 
     double Now() const { return world.gameTime() - origin; }
 };
@@ -76,6 +117,8 @@ bool GameSession::Start() {
     s.input = input.get();
     world.SetInputSource(std::move(input));
     s.origin = world.gameTime();
+    s.pages->world = &world;
+    s.pages->origin = s.origin;
     State* state = &s;
     std::vector<engine::SceneDefinition> scenes = SceneTable(s.table, [state](engine::World& w, const SceneEntry&) {
         auto& recorder = w.CreateObject("EventRecorder").AddComponent<EventRecorder>();
@@ -133,6 +176,7 @@ bool GameSession::Step() {
         s.started = false;
         s.lostAt = -1;
         s.obstacles = FindObstacles(world);
+        WatchPages(s.pages);
     }
 
     GameResult& r = s.result;
@@ -191,18 +235,22 @@ bool GameSession::Step() {
         bool scripted = !s.answers.empty();
         if (scripted || s.options.autopilot) {
             const char* handler = kContinue;
-            if (scripted) {
-                handler = s.answers.front().kind == ScriptAction::Kind::Continue ? kContinue : kSkip;
-                s.answers.erase(s.answers.begin());
-            }
+            if (scripted) handler = s.answers.front().kind == ScriptAction::Kind::Continue ? kContinue : kSkip;
             const char* by = scripted ? "script" : "autopilot";
-            if (HasButton(world, handler)) {
+            // The answer waits while the page is still coming in; a level
+            // without the page answers through the screens at once.
+            bool answered = true;
+            if (!HasButton(world, handler)) {
+                if (handler == kContinue)
+                    ui->OnPressContiniue();
+                else
+                    ui->OnPressSkipRevive();
+            } else if (Pressable(world, handler)) {
                 Press(world, *s.input, r, now, handler, by);
-            } else if (handler == kContinue) {
-                ui->OnPressContiniue();
             } else {
-                ui->OnPressSkipRevive();
+                answered = false;
             }
+            if (answered && scripted) s.answers.erase(s.answers.begin());
         }
     }
 
@@ -215,13 +263,6 @@ bool GameSession::Step() {
     }
     s.sceneEvents.clear();
     s.cameras.Poll(world, s.origin, r.cameras);
-    // The page states of the level's screens and its emergency button.
-    auto note = [&](const char* machine, std::string_view state, std::string& last) {
-        if (state.empty() || state == last) return;
-        last = std::string(state);
-        r.pages.push_back({s.Now(), machine, last});
-    };
-    (void)note;
     while (s.shotsTaken < s.options.shots.size() && s.options.shots[s.shotsTaken].first <= s.Now() + 1e-9) {
         const std::string& file = s.options.shots[s.shotsTaken++].second;
         auto& renderer = world.Subsystem<engine::Renderer>();
@@ -251,6 +292,7 @@ bool GameSession::Step() {
 GameResult GameSession::Result() const {
     const State& s = *state_;
     GameResult r = s.result;
+    r.pages = s.pages->pages;
     r.seed = s.options.seed;
     r.seconds = s.Now();
     r.frames = s.world.frameCount();
@@ -350,6 +392,7 @@ std::string ToText(const GameResult& r) {
     for (const auto& e : r.scenes) out << "  " << e.t << " s  scene " << e.index << " " << e.name << "\n";
     for (const auto& p : r.presses)
         out << "  " << p.t << " s  press " << p.handler << (p.accepted ? "" : " refused: " + p.reason) << "\n";
+    for (const auto& p : r.pages) out << "  " << p.t << " s  " << p.machine << " " << p.state << "\n";
     for (std::size_t i = 0; i < r.events.size(); ++i)
         out << "  " << r.events[i].t << " s  " << r.eventScenes[i] << ": " << r.events[i].name << "\n";
     for (const auto& s : r.settings) out << "  settings " << s.key << " = " << s.value << "\n";

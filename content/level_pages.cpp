@@ -141,7 +141,7 @@ StartPageParts BuildStartPage(engine::World& w, UIController& ui, LevelPages& ou
     start.anchor = UiAnchor::Stretch;
     start.size = {0, 0};
     start.color = {1, 1, 1, 0};
-    start.SetOnPress(&ui, &UIController::OnPressStartGame);
+    start.SetOnPress(&ui, &UIController::OnPressStartGame, "OnPressStartGame");
     out.startButton = start;
 
     // The level number in a pill at the top.
@@ -169,7 +169,7 @@ StartPageParts BuildStartPage(engine::World& w, UIController& ui, LevelPages& ou
                                                pal::kBlue, pal::kBlueLip, 34);
     kit::CharacterIcon(w, &shop.transform(), UiAnchor::Centre, {0, 18}, 76, pal::kWhite);
     kit::Label(w, &shop.transform(), "ShopLabel", "SHOP", 32, pal::kWhite, UiAnchor::Bottom, {0, 12}, {150, 36}, true);
-    shop.SetOnPress(&ui, &UIController::OnPressShopButton);
+    shop.SetOnPress(&ui, &UIController::OnPressShopButton, "OnPressShopButton");
     out.shopButton = shop;
 
     engine::UiButton& mystery = kit::RaisedButton(w, p, "MysteryButton", UiAnchor::BottomRight, {-36, 56},
@@ -179,7 +179,7 @@ StartPageParts BuildStartPage(engine::World& w, UIController& ui, LevelPages& ou
     kit::Label(w, &badge.transform(), "MysteryMark", "?", 72, pal::kWhite, UiAnchor::Centre, {0, 0}, {78, 78}, true);
     kit::Label(w, &mystery.transform(), "MysteryLabel", "MYSTERY", 28, pal::kWhite, UiAnchor::Bottom, {0, 12},
                {150, 34}, true);
-    mystery.SetOnPress(&ui, &UIController::OnPressMysteryLevelButton);
+    mystery.SetOnPress(&ui, &UIController::OnPressMysteryLevelButton, "OnPressMysteryLevelButton");
     out.mysteryButton = mystery;
 
     // Settings, top left; its panel binds the handler.
@@ -276,7 +276,7 @@ engine::UiElement* BuildRevivePage(engine::World& w, UIController& ui, LevelPage
     engine::UiText& priceText = kit::Label(w, &price.transform(), "RevivePriceText", "20", 38, pal::kWhite,
                                            UiAnchor::Right, {-10, 0}, {120, 48}, true, engine::UiTextAlign::Left);
     ui.RevivePriceDispalyerText = priceText;
-    cont.SetOnPress(&ui, &UIController::OnPressContiniue);
+    cont.SetOnPress(&ui, &UIController::OnPressContiniue, "OnPressContiniue");
     out.continueButton = cont;
 
     auto& skip = w.CreateObject("SkipButton", q).AddComponent<engine::UiButton>();
@@ -285,7 +285,7 @@ engine::UiElement* BuildRevivePage(engine::World& w, UIController& ui, LevelPage
     skip.size = {260, 64};
     skip.color = {1, 1, 1, 0};
     kit::Label(w, &skip.transform(), "SkipLabel", "No thanks", 34, pal::kSoftInk, UiAnchor::Stretch, {0, 0}, {0, 0});
-    skip.SetOnPress(&ui, &UIController::OnPressSkipRevive);
+    skip.SetOnPress(&ui, &UIController::OnPressSkipRevive, "OnPressSkipRevive");
     out.skipButton = skip;
     return &page;
 }
@@ -324,7 +324,7 @@ engine::UiElement* BuildWinPage(engine::World& w, UIController& ui, LevelPages& 
     engine::UiText& nextNumber = kit::Label(w, &next.transform(), "NextLevelNumber", "2", 28, {1, 1, 1, 0.9f},
                                             UiAnchor::Bottom, {64, 16}, {120, 36}, true, engine::UiTextAlign::Left);
     ui.NextLevelDisplayer = nextNumber;
-    next.SetOnPress(&ui, &UIController::OnPressGoNextLevelButton);
+    next.SetOnPress(&ui, &UIController::OnPressGoNextLevelButton, "OnPressGoNextLevelButton");
     out.nextLevelButton = next;
 
     engine::UiButton& repeat = kit::RaisedButton(w, q, "WinRepeatButton", UiAnchor::Bottom, {0, 36}, {250, 78},
@@ -333,7 +333,7 @@ engine::UiElement* BuildWinPage(engine::World& w, UIController& ui, LevelPages& 
     kit::Label(w, &repeat.transform(), "WinRepeatLabel", "+10", 34, pal::kWhite, UiAnchor::Centre, {6, 0}, {90, 50},
                true, engine::UiTextAlign::Right);
     kit::CoinIcon(w, &repeat.transform(), UiAnchor::Right, {-26, 0}, 40);
-    repeat.SetOnPress(&ui, &UIController::OnPressRepeatLevelButton);
+    repeat.SetOnPress(&ui, &UIController::OnPressRepeatLevelButton, "OnPressRepeatLevelButton");
     out.winRepeatButton = repeat;
     return &page;
 }
@@ -355,7 +355,7 @@ engine::UiElement* BuildLosePage(engine::World& w, UIController& ui, LevelPages&
     kit::RestartIcon(w, &repeat.transform(), UiAnchor::Left, {26, 0}, 64, pal::kWhite);
     kit::Label(w, &repeat.transform(), "LoseRepeatLabel", "TRY AGAIN", 44, pal::kWhite, UiAnchor::Right, {-22, 0},
                {240, 60}, true);
-    repeat.SetOnPress(&ui, &UIController::OnPressRepeatLevelButton);
+    repeat.SetOnPress(&ui, &UIController::OnPressRepeatLevelButton, "OnPressRepeatLevelButton");
     out.loseRepeatButton = repeat;
     return &page;
 }
@@ -371,7 +371,7 @@ void BuildEmergencyButton(engine::World& w, UIController& ui, LevelPages& out) {
     button.color = pal::kRed;
     kit::Disc(w, &button.transform(), "EmergencyRing", UiAnchor::Centre, {0, 0}, 88, pal::kWhite, 5);
     kit::RestartIcon(w, &button.transform(), UiAnchor::Centre, {0, 0}, 54, pal::kWhite);
-    button.SetOnPress(&restart, &LevelRestart::OnPressRestartLevel);
+    button.SetOnPress(&restart, &LevelRestart::OnPressRestartLevel, "OnPressRestartLevel");
     out.emergencyRestartButton = button;
 
     auto& machine = holder.object().AddComponent<engine::anim::Animator>();

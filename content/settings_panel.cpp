@@ -62,7 +62,7 @@ engine::UiButton& Row(engine::World& world, engine::Transform* card, const char*
 SettingsMenu& BuildSettingsPanel(engine::World& world, engine::UiButton& settingsButton, engine::Transform* slot) {
     engine::UiTextureStore& textures = world.Subsystem<engine::UiSystem>().textures();
     SettingsMenu& menu = settingsButton.object().AddComponent<SettingsMenu>();
-    settingsButton.SetOnPress(&menu, &SettingsMenu::OpenSettingsPanel);
+    settingsButton.SetOnPress(&menu, &SettingsMenu::OpenSettingsPanel, "OpenSettingsPanel");
     auto& turn = settingsButton.object().AddComponent<SettingsButtonTurn>();
     for (engine::Transform* child : settingsButton.transform().children())
         if (child->object().name == "GearIcon") turn.icon = child->object().GetComponent<engine::UiElement>();
@@ -80,14 +80,14 @@ SettingsMenu& BuildSettingsPanel(engine::World& world, engine::UiButton& setting
     // A tap anywhere outside the rows closes the panel.
     auto& outside = Make<engine::UiButton>(world, &panel.transform(), "CloseArea", UiAnchor::Stretch, {0, 0}, {0, 0});
     outside.color = {0, 0, 0, 0};
-    outside.SetOnPress(&menu, &SettingsMenu::CloseSettingsPanel);
+    outside.SetOnPress(&menu, &SettingsMenu::CloseSettingsPanel, "CloseSettingsPanel");
     auto& rows = Make<engine::UiElement>(world, &panel.transform(), "Rows", UiAnchor::TopLeft, {16, -124}, {312, 330});
     menu.settingsPanelOverlay = rows.object();
     Label(world, &rows.transform(), "Settings", 32, {1, 1, 1, 1}, UiAnchor::Top, {0, -22}, {280, 40});
 
     engine::Transform* icon = nullptr;
     auto& sound = Row(world, &rows.transform(), "AudioButton", "Sound", -74, icon);
-    sound.SetOnPress(&menu, &SettingsMenu::ToggleAudio);
+    sound.SetOnPress(&menu, &SettingsMenu::ToggleAudio, "ToggleAudio");
     auto& speaker = Make<engine::UiImage>(world, icon, "AudioIcon", UiAnchor::Stretch, {0, 0}, {0, 0});
     speaker.color = kInk;
     menu.audioButtonImage = speaker;
@@ -96,13 +96,14 @@ SettingsMenu& BuildSettingsPanel(engine::World& world, engine::UiButton& setting
     speaker.texture = menu.audioEnabledSprite;
 
     auto& rate = Row(world, &rows.transform(), "RateButton", "Rate us", -158, icon);
-    rate.SetOnPress(&menu, &SettingsMenu::OpenRatingsPanel);
+    rate.SetOnPress(&menu, &SettingsMenu::OpenRatingsPanel, "OpenRatingsPanel");
     auto& star = Make<engine::UiImage>(world, icon, "StarIcon", UiAnchor::Stretch, {0, 0}, {0, 0});
     star.color = kGold;
     star.texture = sprites::Star(textures);
 
     auto& more = Row(world, &rows.transform(), "MoreGamesButton", "More games", -242, icon);
-    more.SetOnPress(&menu, static_cast<void (SettingsMenu::*)()>(&SettingsMenu::OpenSpecificApp));
+    more.SetOnPress(&menu, static_cast<void (SettingsMenu::*)()>(&SettingsMenu::OpenSpecificApp),
+                   "OpenSpecificApp");
     menu.moreGamesButton = more;
     constexpr Color kTiles[4] = {{0.27f, 0.56f, 0.96f, 1}, {1.0f, 0.58f, 0.18f, 1}, {0.33f, 0.80f, 0.36f, 1},
                                  {0.58f, 0.36f, 0.93f, 1}};

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "content/level_scene.h"
+#include "content/one_level.h"
 #include "content/remote_overrides.h"
 #include "core/events_controller.h"
 #include "core/game_manager.h"
@@ -136,6 +137,10 @@ bool SimSession::Start() {
     auto input = std::make_unique<engine::DirectInput>();
     s.input = input.get();
     world.SetInputSource(std::move(input));
+
+    // The pages show the level's own number (a fresh directory has none).
+    if (!engine::Settings().HasKey(progress_keys::LevelDisplayer))
+        engine::Settings().SetInt(progress_keys::LevelDisplayer, OneLevelNumber(s.level.file));
 
     s.origin = world.gameTime();
     world.SetBuildTable({{"Level", [&s](engine::World& w) {

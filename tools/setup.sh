@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tumbleroll builds against, when any is missing.
 # Runs apt-get as root, or through sudo. `tools/setup.sh web` adds what the
-# browser build and its tests need.
-# With --fuzz, also what fuzzing needs.
+# browser build and its tests need. With --fuzz, also what fuzzing needs.
+# Xvfb, xdotool and ImageMagick are for the test that plays the game in a
+# real window.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev libsdl2-dev libepoxy-dev libstb-dev libtomlplusplus-dev libopenal-dev
   libgl1-mesa-dri libegl-mesa0 libegl-dev libgles-dev libgl-dev
+  xvfb xdotool imagemagick
 )
 if [ "${1:-}" = web ]; then
   # emscripten; apt-get source and the SQLite amalgamation (dpkg-dev, xz, tcl);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/services/review.h"
@@ -113,7 +114,7 @@ ReviewSheet& ReviewSheet::Build(World& world, ReviewService& service, const std:
                                         {static_cast<float>(i - 2) * 84.0f, -230}, {74, 74});
         star.texture = starTexture;
         star.color = kUnlit;
-        star.SetOnPress(&sheet, kPresses[i]);
+        star.SetOnPress(&sheet, kPresses[i], "OnPressStar" + std::to_string(i + 1));
         sheet.stars[static_cast<std::size_t>(i)] = star;
     }
 
@@ -121,7 +122,7 @@ ReviewSheet& ReviewSheet::Build(World& world, ReviewService& service, const std:
     notNow.shape = UiShape::RoundedRectangle;
     notNow.cornerRadius = 33;
     notNow.color = {0.91f, 0.93f, 0.98f, 1};
-    notNow.SetOnPress(&sheet, &ReviewSheet::OnPressNotNow);
+    notNow.SetOnPress(&sheet, &ReviewSheet::OnPressNotNow, "OnPressNotNow");
     Label(world, &notNow.transform(), "Label", "Not now", 28, kAccent, UiAnchor::Stretch, {0, 0}, {0, 0});
     sheet.notNowButton = notNow;
     return sheet;

@@ -58,6 +58,34 @@ std::vector<std::string> Names(const nlohmann::json& list) {
     return out;
 }
 
+// The scene loads of a run as build indices.
+std::vector<int> SceneIndices(const nlohmann::json& j) {
+    std::vector<int> out;
+    for (const auto& e : j["scenes"]) out.push_back(e["index"]);
+    return out;
+}
+
+// The first time a press of handler was accepted, or -1.
+double Accepted(const nlohmann::json& j, const std::string& handler) {
+    for (const auto& p : j["presses"])
+        if (p["handler"] == handler && p["accepted"] == true) return p["t"];
+    return -1;
+}
+
+// The states one machine entered, in order ("screens" or "emergency").
+std::vector<std::string> States(const nlohmann::json& j, const std::string& machine) {
+    std::vector<std::string> out;
+    for (const auto& p : j["pages"])
+        if (p["machine"] == machine) out.push_back(p["state"]);
+    return out;
+}
+
+double TimeOf(const nlohmann::json& list, const std::string& key, const std::string& value) {
+    for (const auto& e : list)
+        if (e[key] == value) return e["t"];
+    return -1;
+}
+
 }  // namespace
 
 TEST(GameSession, AFreshRunBootsIntoTheFirstRegularLevel) {
@@ -110,4 +138,89 @@ TEST(GameSession, ABadRemoteSettingIsRefused) {
     std::string error;
     EXPECT_TRUE(PlayGame(p, &error).is_null());
     EXPECT_NE(error.find("no_such_setting"), std::string::npos);
+}
+
+TEST(GameSession, LevelOneIsWonAndTheAutoAdvanceAloneCarriesItToLevelTwoWhichASecondRunResumes) {
+    test::TempDir dir;
+    Play p;
+    p.table = SlalomTable(2);
+    p.autopilot = true;
+    p.seconds = 35;  // level 2 loads at about 28 s
+    p.dataDir = dir.path();
+    nlohmann::json first = PlayGame(p);
+    ASSERT_FALSE(first.is_null());
+    ASSERT_EQ(SceneIndices(first), (std::vector<int>{0, 13, 14})) << first["scenes"].dump();
+    EXPECT_GE(Accepted(first, "OnPressStartGame"), 2.0);  // the start page's own button
+    EXPECT_LT(Accepted(first, "OnPressGoNextLevelButton"), 0) << "nobody pressed next";
+    // The win, the page 3 s later, and level 2 about 6.3 s after that, when the fill is full.
+    double win = TimeOf(first["events"], "name", "OnWinGame");
+    ASSERT_GT(win, 0);
+    std::vector<std::string> screens = States(first, "screens");
+    ASSERT_GE(screens.size(), 4u);
+    EXPECT_EQ(screens[0], "MainMenu");
+    EXPECT_EQ(screens[1], "FromMainMenuToGameScene");
+    EXPECT_EQ(screens[2], "FromGameSceneToWinPage");
+    EXPECT_EQ(screens[3], "MainMenu");  // level 2's start page
+    EXPECT_NEAR(TimeOf(first["pages"], "state", "FromGameSceneToWinPage") - win, 3.0, 0.05);
+    double second = first["scenes"][2]["t"];
+    EXPECT_NEAR(second - win, 3.0 + 1.1 / 0.175, 0.2);
+    EXPECT_EQ(first["settings"]["level"], 14);
+    EXPECT_EQ(first["settings"]["levelDisplayer"], 2);
+    // 50 to start with and the win's payout, 50 times the last pane's multiplier.
+    int payout = static_cast<int>(first["settings"]["ScoreMultiplier"].get<double>() * 50);
+    EXPECT_GT(payout, 0);
+    EXPECT_EQ(first["settings"]["Money"], 50 + payout);
+
+    p.autopilot = false;
+    p.seconds = 4;
+    nlohmann::json again = PlayGame(p);
+    EXPECT_EQ(SceneIndices(again), (std::vector<int>{0, 14}));
+    EXPECT_EQ(again["settings"]["level"], 14);
+    EXPECT_EQ(again["settings"]["levelDisplayer"], 2);
+    EXPECT_EQ(again["settings"]["Money"], first["settings"]["Money"]);
+    EXPECT_EQ(States(again, "screens"), (std::vector<std::string>{"MainMenu"}));
+}
+
+TEST(GameSession, PagesListTheLosePageAndTheEmergencyButtonSixSecondsAfterTheFall) {
+    // No steering: straight into the centre block; no save point, so the level is lost.
+    Play p;
+    p.script = "3.0 press OnPressStartGame\n";
+    p.seconds = 16;
+    nlohmann::json j = PlayGame(p);
+    EXPECT_GT(Accepted(j, "OnPressStartGame"), 0);
+    double fall = TimeOf(j["events"], "name", "OnPlayerTouchObstacles");
+    double lost = TimeOf(j["events"], "name", "OnLooseGame");
+    ASSERT_GT(fall, 0);
+    ASSERT_GT(lost, 0);
+    EXPECT_EQ(States(j, "screens"),
+              (std::vector<std::string>{"MainMenu", "FromMainMenuToGameScene", "FromGameSceneToLosePage"}));
+    EXPECT_NEAR(TimeOf(j["pages"], "state", "FromGameSceneToLosePage") - lost, 0.1, 0.02);
+    EXPECT_EQ(States(j, "emergency"), (std::vector<std::string>{"DisplayEmergencyRestartButton"}));
+    EXPECT_NEAR(TimeOf(j["pages"], "state", "DisplayEmergencyRestartButton") - fall, 6.0, 0.02);
+}
+
+TEST(GameSession, TheAutopilotDismissesLevelThreesRatingSheetWithNotNowAndRidesOn) {
+    Play p;
+    p.table = SlalomTable(3);
+    p.autopilot = true;
+    p.seconds = 120;
+    nlohmann::json j = PlayGame(p);
+    ASSERT_FALSE(j.is_null());
+    std::vector<int> scenes = SceneIndices(j);
+    ASSERT_GE(scenes.size(), 4u) << j["scenes"].dump();
+    EXPECT_EQ(scenes[3], 15);
+    double third = j["scenes"][3]["t"];
+    double notNow = Accepted(j, "OnPressNotNow");
+    EXPECT_GE(notNow, third) << j["presses"].dump();
+    // The ride of level 3 starts after the sheet has gone.
+    double start = -1;
+    for (const auto& press : j["presses"])
+        if (press["handler"] == "OnPressStartGame" && press["accepted"] == true && press["t"] > third) {
+            start = press["t"];
+            break;
+        }
+    EXPECT_GT(start, notNow);
+    bool rode = false;
+    for (const auto& e : j["events"]) rode = rode || (e["name"] == "OnStartGame" && e["scene"] == "Level15");
+    EXPECT_TRUE(rode);
 }

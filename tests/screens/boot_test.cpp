@@ -5,6 +5,7 @@
 #include "economy/progress_keys.h"
 #include "engine/services/services.h"
 #include "screens/splash_screen_controller.h"
+#include "screens/ui_controller.h"
 #include "services/remote_config_initializer.h"
 #include "support/game_fixture.h"
 
@@ -32,6 +33,18 @@ TEST(Boot, FreshInstallLoadsTheFirstRegularLevel) {
     // The persistent objects came along.
     EXPECT_NE(game.world->Find("SaveDataManager"), nullptr);
     EXPECT_NE(game.world->Find("RemoteConfigInitializer"), nullptr);
+    // Once the start page shows, the new player has the starting coins.
+    ASSERT_TRUE(game.RunUntil(
+        [] {
+            UIController* ui = UIController::Instance.get();
+            engine::SceneObject* page = engine::World::Current().Find("StartPage");
+            return ui && ui->animator && ui->animator->CurrentStateName() == "MainMenu" && page &&
+                   page->activeInHierarchy() && engine::Settings().HasKey(keys::Money);
+        },
+        0.5f));
+    EXPECT_EQ(game.settings().GetInt(keys::Money), 50);
+    EXPECT_EQ(game.settings().GetInt(keys::Level), 13);
+    EXPECT_EQ(game.settings().GetInt(keys::LevelDisplayer), 1);
 }
 
 TEST(Boot, FirstRunMomentIsTicksWithTheUtcFlag) {
