@@ -26,9 +26,23 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tumbleroll-window-XXXXXX")
 xvfb_pid=
 game_pid=
 passed=0
+
+# Ends process $1: asks it to (SIGTERM), waits up to $2 seconds, then kills
+# it. Its exit status goes to $ended.
+ended=0
+end_process() {
+  local pid=$1 deadline=$((SECONDS + $2))
+  kill "$pid" 2>/dev/null || true
+  while kill -0 "$pid" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.2; done
+  if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid" 2>/dev/null || true; fi
+  ended=0
+  wait "$pid" 2>/dev/null || ended=$?
+}
+
 finish() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  set +e
+  [ -n "$game_pid" ] && end_process "$game_pid" 30
+  [ -n "$xvfb_pid" ] && end_process "$xvfb_pid" 10
   if [ "$passed" = 1 ]; then rm -rf "$work"; else echo "the game's log and pictures: $work" >&2; fi
 }
 trap finish EXIT
@@ -61,8 +75,12 @@ done
 [ -s "$work/display" ] || fail "Xvfb gave no display number"
 export DISPLAY=":$(head -n 1 "$work/display")"
 
-# The sanitizer build's leak checker knows the software GL driver's leftovers.
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/.." && pwd)/engine/render/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# In the sanitizer build the leak check stays off for this one program: the
+# window's system libraries (D-Bus, the X server's GL driver, unloaded at exit)
+# keep allocations it cannot even name. Our own code's leaks are the unit
+# tests' business; any other fault the sanitizers find still ends the game
+# with an error, which fails this test.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 "$game" --data-dir "$work/data" --window 540x960 --no-sound --seed 1 >"$work/game.log" 2>&1 &
 game_pid=$!
 
@@ -90,4 +108,9 @@ changed=$(compare -metric AE -fuzz 8% "$work/before.png" "$work/after.png" null:
 changed=${changed%% *}
 [ "${changed%.*}" -gt 50000 ] 2>/dev/null || fail "the screen hardly changed after the click ($changed pixels)"
 echo "the click started the ride ($changed pixels changed)"
+
+# Asked to stop, the game closes its window and ends cleanly.
+end_process "$game_pid" 30
+game_pid=
+[ "$ended" = 0 ] || fail "the game ended with status $ended when asked to stop"
 passed=1
