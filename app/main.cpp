@@ -1,6 +1,7 @@
 // tumbleroll: the game, its screenshot mode, and its headless level simulator.
 //
 //   tumbleroll [--level FILE] [--window WxH] [--fullscreen] [--gles] [--seed N] [--data-dir DIR] [--record FILE]
+//              [--remote-config-url URL] [--analytics-url URL]
 //   tumbleroll --replay FILE [--headless]
 //   tumbleroll --headless [--input SCRIPT | --autopilot] [--max-seconds T] [--data-dir DIR] [--seed N]
 //              [--remote KEY=VALUE ...] [--json] [--shot SECONDS FILE ...] [--platform P]
@@ -9,6 +10,7 @@
 //   tumbleroll sim LEVEL [--seed N] [--input FILE] [--autopilot] [--max-seconds T]
 //                        [--data-dir DIR] [--remote KEY=VALUE ...] [--json] [--record FILE | --replay FILE]
 //   tumbleroll level-format
+//   tumbleroll events [--data-dir DIR]
 #include <CLI/CLI.hpp>
 #include <unistd.h>
 
@@ -43,6 +45,7 @@
 #include "content/level_items.h"
 #include "content/level_scene.h"
 #include "content/one_level.h"
+#include "content/online_services.h"
 #include "content/scene_table.h"
 #include "content/sim_runner.h"
 #include "engine/audio/audio.h"
@@ -190,6 +193,8 @@ struct Args {
     std::string platform = "desktop";
     std::string record, replay;  // the window game's input, written to or played from this file
     std::shared_ptr<const content::WindowReplay> replayed;  // --replay's contents
+    std::string remoteConfigUrl;
+    std::string analyticsUrl;
 };
 
 struct SimArgs {
@@ -229,6 +234,19 @@ bool ParseRemote(const std::vector<std::string>& texts, std::vector<std::pair<st
         }
         out.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
     }
+    return true;
+}
+
+// The online services' settings: <dataDir>/services.toml, then the flags.
+// False (with the message written) for a file the game cannot use.
+bool ReadServiceSettings(const Args& a, const std::filesystem::path& dataDir, content::ServiceSettings& services) {
+    std::string error;
+    if (!content::ReadServiceSettings(dataDir / "services.toml", services, error)) {
+        std::cerr << error << "\n";
+        return false;
+    }
+    if (!a.remoteConfigUrl.empty()) services.remoteConfigUrl = a.remoteConfigUrl;
+    if (!a.analyticsUrl.empty()) services.analyticsUrl = a.analyticsUrl;
     return true;
 }
 
@@ -276,6 +294,17 @@ int RunHeadlessGame(const Args& a, const content::SceneTableData& table, int wid
         engine::World world(wo);
         world.input().screenWidth = width;
         world.input().screenHeight = height;
+        // Servers only when some are named: a run without them keeps the
+        // in-process remote configuration, which --remote fills.
+        content::ServiceSettings services;
+        if (!ReadServiceSettings(a, wo.dataDir, services)) return 2;
+        if (!options.remote.empty() && !services.remoteConfigUrl.empty()) {
+            std::cerr << "--remote sets the remote settings of the run; leave out the remote configuration URL\n";
+            return 2;
+        }
+        std::optional<content::OnlineServices> online;
+        if (!services.remoteConfigUrl.empty() || !services.analyticsUrl.empty())
+            online.emplace(world, services, !services.remoteConfigUrl.empty());
         content::GameSession session(world, table, options);
         if (!session.Start()) {
             std::cerr << session.error() << "\n";
@@ -483,6 +512,9 @@ int RunGame(const Args& a, const std::vector<engine::SceneDefinition>& table, bo
     engine::World world(options);
     world.input().screenWidth = width;
     world.input().screenHeight = height;
+    content::ServiceSettings services;
+    if (!ReadServiceSettings(a, options.dataDir, services)) return 2;
+    content::OnlineServices online(world, services);
     world.SetBuildTable(table);
     world.StartScene(0);
     if (oneLevel) world.LoadScene(1);
@@ -574,6 +606,13 @@ static int Main(int argc, char** argv) {
         ->check(CLI::IsMember({"desktop", "android", "ios"}));
 
     SimArgs sim;
+    app.add_option("--remote-config-url", a.remoteConfigUrl,
+                   "URL of the remote settings document (else services.toml in the data directory; none: offline)");
+    app.add_option("--analytics-url", a.analyticsUrl,
+                   "ClickHouse HTTP interface the analytics go to (else services.toml; none: they wait in the outbox)");
+    std::string eventsDataDir;
+    CLI::App* eventsCommand = app.add_subcommand("events", "List the analytics outbox: pending, delivered, set aside");
+    eventsCommand->add_option("--data-dir", eventsDataDir, "Save directory (default: the player's)");
     CLI::App* simCommand = app.add_subcommand("sim", "Ride a level headless and print what happened");
     simCommand->add_option("LEVEL", sim.level, "The level file (levels/*.toml)");
     simCommand->add_flag("--all", sim.all, "Ride every regular level and print the level table");
@@ -645,6 +684,11 @@ static int Main(int argc, char** argv) {
             return 1;
         }
         std::cout << "wrote " << previewOut << "\n";
+        return 0;
+    }
+    if (*eventsCommand) {
+        std::cout << content::DescribeOutbox(eventsDataDir.empty() ? engine::DefaultDataDir("tumbleroll")
+                                                                   : std::filesystem::path(eventsDataDir));
         return 0;
     }
 

@@ -13,6 +13,9 @@ packages=(
   libbullet-dev libsdl2-dev libepoxy-dev libstb-dev libtomlplusplus-dev libopenal-dev
   libgl1-mesa-dri libegl-mesa0 libegl-dev libgles-dev libgl-dev
   xvfb xdotool imagemagick
+  libcurl4-openssl-dev
+  # servers the service tests start on loopback
+  nginx-light clickhouse-server
 )
 if [ "${1:-}" = web ]; then
   # emscripten; apt-get source and the SQLite amalgamation (dpkg-dev, xz, tcl);

@@ -57,7 +57,11 @@ constexpr const char* kSchema =
     " service TEXT NOT NULL, kind TEXT NOT NULL, status TEXT NOT NULL, name TEXT NOT NULL,"
     " parameter TEXT NOT NULL, value INTEGER, time_ms INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS counters("
-    " name TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;";
+    " name TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS set_aside("
+    " sequence INTEGER PRIMARY KEY, id TEXT NOT NULL, service TEXT NOT NULL, kind TEXT NOT NULL,"
+    " status TEXT NOT NULL, name TEXT NOT NULL, parameter TEXT NOT NULL, value INTEGER,"
+    " time_ms INTEGER NOT NULL, reason TEXT NOT NULL);";
 
 }  // namespace
 
@@ -102,6 +106,9 @@ public:
             {&pending_,
              "SELECT sequence, id, service, kind, status, name, parameter, value, time_ms"
              " FROM events ORDER BY sequence LIMIT ?1"},
+            {&setAside_,
+             "SELECT sequence, id, service, kind, status, name, parameter, value, time_ms, reason"
+             " FROM set_aside ORDER BY sequence"},
         };
         for (auto& [stmt, sql] : statements) {
             if (rc != SQLITE_OK) break;
@@ -116,7 +123,7 @@ public:
 
     void Close(bool checkpoint = true) {
         for (sqlite3_stmt** s :
-             {&insert_, &oldest_, &count_, &dropOldest_, &addCounter_, &counter_, &pending_}) {
+             {&insert_, &oldest_, &count_, &dropOldest_, &addCounter_, &counter_, &pending_, &setAside_}) {
             sqlite3_finalize(*s);
             *s = nullptr;
         }
@@ -170,24 +177,34 @@ public:
     }
 
     std::vector<AnalyticsEvent> Pending(std::size_t limit) {
-        std::vector<AnalyticsEvent> out;
         StepScope scope(pending_);
         sqlite3_bind_int64(pending_, 1,
                            limit > static_cast<std::size_t>(INT64_MAX)
                                ? INT64_MAX
                                : static_cast<std::int64_t>(limit));
-        while (sqlite3_step(pending_) == SQLITE_ROW) {
+        return Rows(pending_, nullptr);
+    }
+
+    std::vector<AnalyticsEvent> SetAside(std::vector<std::string>* reasons) {
+        StepScope scope(setAside_);
+        return Rows(setAside_, reasons);
+    }
+
+    static std::vector<AnalyticsEvent> Rows(sqlite3_stmt* s, std::vector<std::string>* reasons) {
+        std::vector<AnalyticsEvent> out;
+        while (sqlite3_step(s) == SQLITE_ROW) {
             AnalyticsEvent e;
-            e.sequence = sqlite3_column_int64(pending_, 0);
-            e.id = Text(pending_, 1);
-            e.service = Text(pending_, 2);
-            e.kind = Text(pending_, 3);
-            e.status = Text(pending_, 4);
-            e.name = Text(pending_, 5);
-            e.parameter = Text(pending_, 6);
-            if (sqlite3_column_type(pending_, 7) != SQLITE_NULL)
-                e.value = static_cast<std::int32_t>(sqlite3_column_int64(pending_, 7));
-            e.timeMs = sqlite3_column_int64(pending_, 8);
+            e.sequence = sqlite3_column_int64(s, 0);
+            e.id = Text(s, 1);
+            e.service = Text(s, 2);
+            e.kind = Text(s, 3);
+            e.status = Text(s, 4);
+            e.name = Text(s, 5);
+            e.parameter = Text(s, 6);
+            if (sqlite3_column_type(s, 7) != SQLITE_NULL)
+                e.value = static_cast<std::int32_t>(sqlite3_column_int64(s, 7));
+            e.timeMs = sqlite3_column_int64(s, 8);
+            if (reasons) reasons->push_back(Text(s, 9));
             out.push_back(std::move(e));
         }
         return out;
@@ -247,6 +264,7 @@ private:
     sqlite3_stmt* addCounter_ = nullptr;
     sqlite3_stmt* counter_ = nullptr;
     sqlite3_stmt* pending_ = nullptr;
+    sqlite3_stmt* setAside_ = nullptr;
 };
 
 // ================================================================ AnalyticsOutbox
@@ -337,6 +355,20 @@ std::vector<AnalyticsEvent> AnalyticsOutbox::Pending(std::size_t limit) const {
 
 std::int64_t AnalyticsOutbox::PendingCount() const {
     return database_->isOpen() ? database_->Count() : static_cast<std::int64_t>(recorded_.size());
+}
+
+std::int64_t AnalyticsOutbox::DeliveredCount() const {
+    return database_->isOpen() ? database_->Counter("delivered") : 0;
+}
+
+std::vector<AnalyticsEvent> AnalyticsOutbox::SetAside() const {
+    return database_->isOpen() ? database_->SetAside(nullptr) : std::vector<AnalyticsEvent>{};
+}
+
+std::vector<std::string> AnalyticsOutbox::SetAsideReasons() const {
+    std::vector<std::string> reasons;
+    if (database_->isOpen()) database_->SetAside(&reasons);
+    return reasons;
 }
 
 std::int64_t AnalyticsOutbox::DroppedCount() const {

@@ -62,6 +62,12 @@ public:
     std::int64_t PendingCount() const;
     // Events dropped because the file was full, over the file's whole life.
     std::int64_t DroppedCount() const;
+    // Events the uploader delivered, over the file's whole life.
+    std::int64_t DeliveredCount() const;
+    // Events the uploader set aside (refused for their content), oldest first.
+    std::vector<AnalyticsEvent> SetAside() const;
+    // The reason of each SetAside() event, in the same order.
+    std::vector<std::string> SetAsideReasons() const;
 
     // The file, or an empty path when there is none.
     const std::filesystem::path& path() const { return path_; }
