@@ -568,6 +568,9 @@ int RunGame(const Args& a, const std::vector<engine::SceneDefinition>& table, bo
             world.Frame(std::clamp(dt, 1.0f / 240.0f, 0.1f));
         ++frame;
     }
+    // Closing the window leaves the game as going to the background would
+    // (the reminders are scheduled then).
+    world.SetFocus(false);
     return 0;
 }
 

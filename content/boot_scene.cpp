@@ -7,6 +7,7 @@
 #include "services/android_review_manager.h"
 #include "services/in_app_review_manager.h"
 #include "services/ios_review_manager.h"
+#include "services/notification_manager.h"
 #include "services/remote_config_initializer.h"
 #include "services/remote_configs_manager.h"
 
@@ -65,6 +66,8 @@ void BuildPersistentObjects(engine::World& world) {
     review.AddComponent<InAppReviewManager>();
     review.AddComponent<IOSReviewManager>();
     engine::ReviewService::Current().appName = "Tumbleroll";
+    // The reminders scheduled whenever the game goes to the background.
+    world.CreateObject("NotificationManager").AddComponent<NotificationManager>();
 }
 
 void BuildBootScene(engine::World& world, int reservedLevelCount) {
