@@ -48,6 +48,9 @@ public:
     OnlineServices(const OnlineServices&) = delete;
     OnlineServices& operator=(const OnlineServices&) = delete;
 
+    // The uploader, or null when no analytics URL is set.
+    engine::AnalyticsUploader* uploader() const { return uploader_.get(); }
+
 private:
     std::unique_ptr<engine::AnalyticsUploader> uploader_;
 };

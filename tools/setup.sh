@@ -13,9 +13,9 @@ packages=(
   libbullet-dev libsdl2-dev libepoxy-dev libstb-dev libtomlplusplus-dev libopenal-dev
   libgl1-mesa-dri libegl-mesa0 libegl-dev libgles-dev libgl-dev
   xvfb xdotool imagemagick
-  libcurl4-openssl-dev
+  libcurl4-openssl-dev curl
   # servers the service tests start on loopback
-  nginx-light clickhouse-server
+  nginx-light libnginx-mod-http-echo clickhouse-server
 )
 if [ "${1:-}" = web ]; then
   # emscripten; apt-get source and the SQLite amalgamation (dpkg-dev, xz, tcl);

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/data_dir.h"
 #include "engine/core/log.h"
 #include "engine/storage/damaged_file.h"
 
@@ -332,6 +333,8 @@ const AnalyticsEvent& AnalyticsOutbox::Append(AnalyticsEvent event) {
             Log::Error("could not write the analytics event '{}' to {}: {}; it is kept in "
                        "memory for this run only",
                        event.name, path_.string(), database_->Error());
+        else
+            DataFilesWritten();
     }
     if (event.sequence == 0) event.sequence = nextSequence_;
     nextSequence_ = event.sequence + 1;

@@ -18,6 +18,9 @@
 // such table, a broken query) is a set-up fault: logged once, retried with
 // backoff, nothing set aside. The password is sent in a header, never
 // logged.
+//
+// A build without libcurl (the browser build) has a form that sends nothing
+// (engine/services/offline): the events stay in the outbox.
 #pragma once
 
 #include <chrono>

@@ -25,6 +25,10 @@
 // While anyone listens for updates, the document is asked again every poll
 // interval (with the ETag); when its values changed, the listeners get the
 // changed keys and the new values are pending until activated.
+//
+// A build without libcurl (the browser build) has an offline form of this
+// client (engine/services/offline): every fetch fails with Error and the
+// defaults are served, as on a device without network.
 #pragma once
 
 #include <chrono>

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "engine/core/data_dir.h"
 #include "engine/core/log.h"
 
 extern char** environ;
@@ -174,7 +175,10 @@ void LocalNotifications::Store() const {
         }
     }
     std::filesystem::rename(partial, path_, ec);
-    if (ec) Log::Error("cannot write {}: {}", path_.string(), ec.message());
+    if (ec)
+        Log::Error("cannot write {}: {}", path_.string(), ec.message());
+    else
+        DataFilesWritten();
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "content/online_services.h"
+#include "engine/services/services.h"
 #include "support/temp_dir.h"
 
 TEST(ServiceSettings, AGoodFileSetsBothServicesAndABadOneSaysWhere) {
@@ -43,4 +44,20 @@ TEST(ServiceSettings, AGoodFileSetsBothServicesAndABadOneSaysWhere) {
     std::string error;
     EXPECT_TRUE(content::ReadServiceSettings("/nonexistent/services.toml", untouched, error));
     EXPECT_TRUE(untouched.remoteConfigUrl.empty());
+}
+
+TEST(OutboxListing, ShowsThePendingEventsAndTheCounts) {
+    test::TempDir dir;
+    {
+        engine::WorldOptions o;
+        o.dataDir = dir.path();
+        engine::World w(o);
+        engine::DesignAnalytics::Current().NewDesignEvent("Level_Loaded:4");
+        engine::EventAnalytics::Current().SetAnalyticsCollectionEnabled(true);
+        engine::EventAnalytics::Current().LogEvent("Level Progression", "Level Start", 4);
+    }
+    std::string listing = content::DescribeOutbox(dir.path());
+    for (const char* part : {"analytics.db", "pending: 2", "Level_Loaded:4", "Level Start=4", "delivered: 0",
+                             "dropped (outbox full): 0", "set aside: 0"})
+        EXPECT_NE(listing.find(part), std::string::npos) << part << " in\n" << listing;
 }

@@ -1,8 +1,9 @@
 // Real servers on loopback for the service tests, each in a temporary
 // directory of its own and stopped when the test ends: nginx serving files
 // and fault locations, and ClickHouse from Debian's package. A free port is
-// picked at random and tried again when taken. Tests that need a server the
-// machine lacks are skipped with the reason (tools/setup.sh installs both).
+// picked at random and tried again when taken. A machine without the servers
+// fails these tests with the reason, never skips them: tools/setup.sh
+// installs both.
 #pragma once
 
 #include <curl/curl.h>
@@ -22,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/services/curl/http_library.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -78,6 +80,14 @@ private:
     pid_t pid_ = -1;
 };
 
+// The last lines of a file (at most 2 kB), for a failure report.
+inline std::string Tail(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (all.size() > 2048) all.erase(0, all.size() - 2048);
+    return all;
+}
+
 inline int RandomPort() {
     static std::mt19937 random{std::random_device{}()};
     return std::uniform_int_distribution<int>(20000, 60000)(random);
@@ -86,6 +96,7 @@ inline int RandomPort() {
 // A GET or POST on loopback from the test itself; the status, or -1.
 inline long HttpRequest(const std::string& url, std::string* body = nullptr, const std::string* post = nullptr,
                         long timeoutMs = 5000) {
+    if (!engine::HttpLibraryStarted()) return -1;
     CURL* curl = curl_easy_init();
     if (!curl) return -1;
     std::string sink;
@@ -127,7 +138,10 @@ inline bool WaitReady(const std::string& url, ChildProcess& process, int tries =
 class NginxServer {
 public:
     static constexpr const char* kBinary = "/usr/sbin/nginx";
-    static bool Installed() { return std::filesystem::exists(kBinary); }
+    static constexpr const char* kEchoModule = "/usr/lib/nginx/modules/ngx_http_echo_module.so";
+    static constexpr const char* kMissing =
+        "nginx with its echo module is not installed: run tools/setup.sh (nginx-light, libnginx-mod-http-echo)";
+    static bool Installed() { return std::filesystem::exists(kBinary) && std::filesystem::exists(kEchoModule); }
 
     bool Start() {
         std::filesystem::create_directories(dir_.path() / "root");
@@ -165,6 +179,8 @@ public:
         std::ifstream in(dir_.path() / "access.log");
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
+    // The tail of nginx's own messages, for a failure report.
+    std::string ErrorLog() const { return Tail(dir_.path() / "error.log") + Tail(dir_.path() / "out.log"); }
     int requests() const {  // lines of the access log
         std::ifstream in(dir_.path() / "access.log");
         int n = 0;
@@ -200,6 +216,7 @@ private:
 class ClickHouseServer {
 public:
     static constexpr const char* kBinary = "/usr/sbin/clickhouse-server";
+    static constexpr const char* kMissing = "clickhouse-server is not installed: run tools/setup.sh";
     static bool Installed() { return std::filesystem::exists(kBinary); }
 
     bool Start() {
@@ -242,6 +259,8 @@ public:
     ~ClickHouseServer() { Stop(); }
 
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    // The tail of the server's own messages, for a failure report.
+    std::string ErrorLog() const { return Tail(dir_.path() / "error.log") + Tail(dir_.path() / "out.log"); }
     // Runs a statement; its output (trimmed), or "error: ..." when refused.
     std::string Query(const std::string& sql) const {
         std::string out;

@@ -18,9 +18,8 @@ namespace {
 class AnalyticsUploadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!test::ClickHouseServer::Installed())
-            GTEST_SKIP() << "clickhouse-server is not installed (tools/setup.sh installs it)";
-        ASSERT_TRUE(clickhouse.Start());
+        ASSERT_TRUE(test::ClickHouseServer::Installed()) << test::ClickHouseServer::kMissing;
+        ASSERT_TRUE(clickhouse.Start()) << "clickhouse-server did not start: " << clickhouse.ErrorLog();
         ASSERT_TRUE(clickhouse.MakeSchema(std::filesystem::path(TR_SOURCE_DIR) / "tools/analytics-schema.sql"));
     }
     engine::WorldOptions Options() {
@@ -111,7 +110,8 @@ TEST_F(AnalyticsUploadTest, AGameKilledMidUploadDeliversEveryEventOnceAfterARest
 
 TEST_F(AnalyticsUploadTest, ABadRowIsSetAsideAndTheRestGoesOn) {
     // A table whose names hold at most 16 bytes: a longer one is refused by
-    // the server for its content, and an out-of-range value never leaves.
+    // the server for its content; an out-of-range value and a name that is
+    // not UTF-8 never leave.
     ASSERT_EQ(clickhouse.Query("CREATE TABLE tumbleroll.narrow (event_id String, sequence Int64, service String,"
                                " kind String, status String, name FixedString(16), parameter String, value Int32,"
                                " has_value UInt8, time DateTime, time_ms Int64) ENGINE = ReplacingMergeTree()"
@@ -122,6 +122,7 @@ TEST_F(AnalyticsUploadTest, ABadRowIsSetAsideAndTheRestGoesOn) {
         auto& first = engine::DesignAnalytics::Current();
         for (int i = 0; i < 10; ++i) first.NewDesignEvent("ok" + std::to_string(i));
         first.NewDesignEvent("a name much longer than sixteen bytes");
+        first.NewDesignEvent("not UTF-8 \xff");
         for (int i = 10; i < 20; ++i) first.NewDesignEvent("ok" + std::to_string(i));
     }
     sqlite3* db = nullptr;
@@ -133,7 +134,7 @@ TEST_F(AnalyticsUploadTest, ABadRowIsSetAsideAndTheRestGoesOn) {
     AnalyticsUploader uploader(Outbox(), Upload("tumbleroll.narrow"));
     ASSERT_TRUE(WaitIdle(uploader));
     EXPECT_EQ(uploader.delivered(), 19);
-    EXPECT_EQ(uploader.setAside(), 2);
+    EXPECT_EQ(uploader.setAside(), 3);
     EXPECT_EQ(Distinct("tumbleroll.narrow"), "19");
     EXPECT_TRUE(log.Contains("set aside event"));
     EXPECT_EQ(Pending(), 0);

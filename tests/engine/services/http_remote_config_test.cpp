@@ -25,8 +25,8 @@ constexpr const char* kDocument = R"({"version": 3, "parameters": {"money_on_sta
 class HttpRemoteConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!test::NginxServer::Installed()) GTEST_SKIP() << "nginx is not installed (tools/setup.sh installs it)";
-        ASSERT_TRUE(nginx.Start());
+        ASSERT_TRUE(test::NginxServer::Installed()) << test::NginxServer::kMissing;
+        ASSERT_TRUE(nginx.Start()) << "nginx did not start: " << nginx.ErrorLog();
         nginx.Put("config.json", kDocument);
         nginx.Put("garbage.json", "<html>not json</html>");
         nginx.Put("wrongtypes.json", R"({"version": 1, "parameters": {"money_on_start": [1, 2]}})");
@@ -246,6 +246,80 @@ TEST_F(HttpRemoteConfigTest, TheBootstrapRunsItsWholeLifecycleOverHttp) {
     w.Destroy(*bootstrap);
     w.Frame();
     engine::RemoteConfig::Current().SetClient(nullptr);
+}
+
+TEST_F(HttpRemoteConfigTest, TheBootstrapTakesEachOutcomeOfTheRealServerAsItsAlgorithmSays) {
+    // Each case starts from an earlier run that activated money_on_start = 75.
+    struct Case {
+        std::string url;
+        std::string fetchLine;
+        bool initialised;
+        int money;  // the record's afterwards: 50 untouched, 75 the earlier activation
+    };
+    nginx.Put("config2.json", R"({"version": 9, "parameters": {"money_on_start": 80}})");
+    const Case cases[] = {
+        {nginx.Url("/config2.json"), "Fetch completed successfully!", true, 80},
+        {"http://127.0.0.1:9/config.json", "Fetch encountered an error.", false, 75},  // nothing listens
+        {nginx.Url("/error"), "Fetch encountered an error.", false, 75},
+        {nginx.Url("/throttle"), "Fetch encountered an error.", false, 50},
+        {nginx.Url("/garbage.json"), "Fetch encountered an error.", false, 50},
+    };
+    for (const Case& c : cases) {
+        test::TempDir own;
+        engine::WorldOptions o = test::TestOptions();
+        o.dataDir = own.path();
+        engine::World w(o);
+        HttpRemoteConfigOptions options;
+        options.dataDir = own.path();
+        options.url = nginx.Url("/config.json");
+        {
+            HttpRemoteConfig earlier(w.mainThread(), options);
+            ASSERT_TRUE(Fetch(w, earlier).success);
+            Activate(w, earlier);
+        }
+        options.url = c.url;
+        engine::RemoteConfig::Current().SetClient(std::make_unique<HttpRemoteConfig>(w.mainThread(), options));
+        engine::LogCapture log;
+        RemoteConfigsManager* record = nullptr;
+        RemoteConfigInitializer* bootstrap = nullptr;
+        engine::SceneObject* prompt = nullptr;
+        w.Assemble([&] {
+            auto& object = w.CreateObject("RemoteConfigInitializer");
+            record = &object.AddComponent<RemoteConfigsManager>();
+            bootstrap = &object.AddComponent<RemoteConfigInitializer>();
+            prompt = &w.CreateObject("ATTObject");
+            prompt->SetActive(false);
+            bootstrap->ATTObject = prompt;
+        });
+        bool fetched = false;
+        for (int i = 0; i < 2000 && !fetched; ++i) {
+            w.Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            fetched = log.Contains("Fetch ");
+        }
+        for (int i = 0; i < 3; ++i) w.Frame();  // the activation's continuation
+        ASSERT_TRUE(fetched) << c.url;
+        EXPECT_EQ(bootstrap->isRemoteConfigInitialized, c.initialised) << c.url;
+        EXPECT_EQ(record->money_on_start, c.money) << c.url;
+        EXPECT_TRUE(prompt->activeSelf()) << c.url << ": the prompt shows whatever the fetch came to";
+        std::vector<std::string> lines;
+        for (const auto& l : log.lines()) {
+            EXPECT_FALSE(l.error) << c.url << ": " << l.text;
+            if (!l.text.starts_with("analytics") && !l.text.starts_with("remote config:")) lines.push_back(l.text);
+        }
+        ASSERT_GE(lines.size(), 2u) << c.url;
+        EXPECT_EQ(lines[0], "Enabling data collection.") << c.url;
+        EXPECT_EQ(lines[1], c.fetchLine) << c.url;
+        if (c.initialised) {
+            ASSERT_EQ(lines.size(), 3u);
+            EXPECT_TRUE(lines[2].starts_with("Remote data loaded and ready (last fetch time ")) << lines[2];
+        } else {
+            EXPECT_EQ(lines.size(), 2u) << c.url;
+        }
+        w.Destroy(*bootstrap);
+        w.Frame();
+        engine::RemoteConfig::Current().SetClient(nullptr);
+    }
 }
 
 TEST(HttpRemoteConfigUrl, ThePrintableUrlHasNoQueryOrUser) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/services/curl/http_library.h"
 #include "engine/services/remote_value.h"
 
 namespace engine {
@@ -22,12 +23,6 @@ namespace {
 
 using Values = std::map<std::string, std::string, std::less<>>;
 using SteadyClock = std::chrono::steady_clock;
-
-// libcurl's one-time start, shared by every client of the process.
-bool CurlStarted() {
-    static const bool started = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return started;
-}
 
 // Reads {"version": ..., "parameters": {key: value}}; false when the
 // document is not of that shape. Values become text the way RemoteValue
@@ -433,7 +428,7 @@ HttpRemoteConfig::HttpRemoteConfig(MainThreadQueue& queue, HttpRemoteConfigOptio
         worker_->document = fetched;
         worker_->etag = state_->file->Meta("etag");
     }
-    if (CurlStarted()) worker_->Start();
+    if (HttpLibraryStarted()) worker_->Start();
 }
 
 HttpRemoteConfig::~HttpRemoteConfig() { worker_->Stop(); }
@@ -463,7 +458,7 @@ std::string HttpRemoteConfig::Printable(const std::string& url) {
 
 void HttpRemoteConfig::CheckDependenciesAsync(std::function<void(DependencyStatus)> done) {
     DependencyStatus status =
-        CurlStarted() && worker_->thread.joinable() ? DependencyStatus::Available : DependencyStatus::UnavailableMissing;
+        HttpLibraryStarted() && worker_->thread.joinable() ? DependencyStatus::Available : DependencyStatus::UnavailableMissing;
     queue_.Post([status, done = std::move(done)] {
         if (done) done(status);
     });
