@@ -12,6 +12,8 @@
 #include "content/level_scene.h"
 #include "content/placeholder_scene.h"
 #include "core/game_manager.h"
+#include "economy/progress_keys.h"
+#include "engine/storage/storage.h"
 
 namespace content {
 
@@ -131,6 +133,13 @@ SceneTableLoad LoadSceneTable(const std::filesystem::path& path) {
 }
 
 void BuildPlayableLevel(engine::World& world, const SceneEntry& entry) {
+    // The reminders pick their stage text from "SceneIndex": it holds the
+    // number of the regular level shown last (city 1-12, desert 13-19,
+    // green hills from 20), written as each one loads.
+    if (entry.kind == SceneKind::Level) {
+        int shown = engine::Settings().GetInt(progress_keys::LevelDisplayer, progress_keys::kLevelDisplayerAbsent);
+        engine::Settings().SetInt(progress_keys::SceneIndex, shown);
+    }
     BuildLevelScene(world, *entry.level);
     if (entry.kind == SceneKind::MysteryLevel) {
         // The scene is still being assembled: its GameManager wakes after this.

@@ -17,7 +17,7 @@ inline constexpr std::string_view Level = "level";                      // int, 
 inline constexpr std::string_view LevelDisplayer = "levelDisplayer";    // int, absent 0 (showcase reads 2, reminders 3)
 inline constexpr std::string_view Profile = "Profile4";                 // int 1, absent on a first run
 inline constexpr std::string_view FirstRunMoment = "MysteryLevel1";     // string, decimal moment of the first run
-inline constexpr std::string_view SceneIndex = "SceneIndex";            // int, read with 2; never written
+inline constexpr std::string_view SceneIndex = "SceneIndex";            // int, read with 2; last regular level shown
 
 inline constexpr int kMoneyAbsent = 0;
 inline constexpr int kGemCountAbsent = 0;

@@ -11,6 +11,7 @@
 #include "engine/services/local_notifications.h"
 #include "engine/storage/storage.h"
 #include "services/notification_manager.h"
+#include "support/game_fixture.h"
 #include "support/probe.h"
 #include "support/temp_dir.h"
 
@@ -106,6 +107,15 @@ TEST(NotificationManager, TheTextFollowsTheCharactersTheLevelAndTheStage) {
         {3, 3, 15, {"Don't miss out on the fun", "Enjoying the sandy deserts of the world"}},
         {1, -1, 22, {"Unlock Rarod in the shop", "We miss you!", "Feeling bored?", "Play Tumbleroll race now",
                      "Let's ragdoll today"}},
+        // The stage rows' edges: 5 and 11 city, 12 and 20 the any-time row, 13 and 19 desert.
+        {0, 3, 5, {"Don't miss out on the fun", "You almost finished city levels"}},
+        {0, 3, 11, {"Don't miss out on the fun", "You almost finished city levels"}},
+        {0, 3, 12, {"Don't miss out on the fun", "We miss you!", "Feeling bored?", "Play Tumbleroll race now",
+                    "Let's ragdoll today"}},
+        {0, 3, 13, {"Don't miss out on the fun", "Enjoying the sandy deserts of the world"}},
+        {0, 3, 19, {"Don't miss out on the fun", "Enjoying the sandy deserts of the world"}},
+        {0, 3, 20, {"Don't miss out on the fun", "We miss you!", "Feeling bored?", "Play Tumbleroll race now",
+                    "Let's ragdoll today"}},
     };
     for (const Case& c : cases) {
         Reminders r;
@@ -201,4 +211,26 @@ TEST(LocalNotifications, PendingRemindersSurviveARestartAndAreShownWhenDue) {
     EXPECT_EQ(n.displayed().size(), 1u);
     n.DismissAllDisplayedNotifications();
     EXPECT_TRUE(n.displayed().empty());
+}
+
+TEST(NotificationManager, TheStageIsTheShownNumberOfTheLastRegularLevelLoaded) {
+    test::GameFixture game;
+    ASSERT_TRUE(game.RunUntilScene(13));
+    EXPECT_EQ(game.settings().GetInt("SceneIndex", 2), 1) << "the first level";
+    game.settings().SetInt("levelDisplayer", 15);
+    game.world->LoadScene(14);
+    ASSERT_TRUE(game.RunUntilScene(14));
+    EXPECT_EQ(game.settings().GetInt("SceneIndex", 2), 15) << "a desert level";
+    game.world->LoadScene(3);  // a mystery level leaves it
+    ASSERT_TRUE(game.RunUntilScene(3));
+    EXPECT_EQ(game.settings().GetInt("SceneIndex", 2), 15);
+
+    ASSERT_NE(NotificationManager::instance.get(), nullptr) << "made in the boot scene and kept";
+    game.world->RunFrames(2);
+    game.world->SetFocus(false);
+    auto& scheduled = engine::LocalNotifications::Current().scheduled();
+    ASSERT_EQ(scheduled.size(), 10u);
+    std::set<std::string> titles;
+    for (const auto& p : scheduled) titles.insert(p->notification.title);
+    EXPECT_EQ(titles.count("You are few levels away from desert levels"), 0u);
 }
