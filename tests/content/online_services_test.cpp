@@ -1,8 +1,12 @@
 // services.toml: the online services' settings, with a clear error for a
-// file the game cannot use.
+// file the game cannot use; `tumbleroll events`, the outbox listing.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <fstream>
+#include <tuple>
 
 #include "content/online_services.h"
 #include "engine/services/services.h"
@@ -60,4 +64,44 @@ TEST(OutboxListing, ShowsThePendingEventsAndTheCounts) {
     for (const char* part : {"analytics.db", "pending: 2", "Level_Loaded:4", "Level Start=4", "delivered: 0",
                              "dropped (outbox full): 0", "set aside: 0"})
         EXPECT_NE(listing.find(part), std::string::npos) << part << " in\n" << listing;
+}
+
+namespace {
+
+// Runs the game's executable through the shell; its exit status and output.
+std::pair<int, std::string> Tumbleroll(const std::string& args) {
+    std::string out;
+    FILE* pipe = ::popen((TR_TUMBLEROLL " " + args + " 2>&1").c_str(), "r");
+    if (!pipe) return {-1, out};
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), out};
+}
+
+}  // namespace
+
+TEST(ServiceSettings, TheGameRefusesABadFileAndRemoteSettingsMixedWithAServer) {
+    test::TempDir dir;
+    std::ofstream(dir.path() / "services.toml") << "[remote_config]\nurll = \"x\"\n";
+    auto [status, output] = Tumbleroll("--headless --max-seconds 1 --data-dir " + dir.path().string());
+    EXPECT_EQ(status, 2) << output;
+    EXPECT_NE(output.find("remote_config.urll: no such setting"), std::string::npos) << output;
+
+    test::TempDir other;
+    std::tie(status, output) = Tumbleroll("--headless --max-seconds 1 --remote money_on_start=5 --remote-config-url "
+                                          "http://127.0.0.1:9/config.json --data-dir " + other.path().string());
+    EXPECT_EQ(status, 2) << output;
+    EXPECT_NE(output.find("--remote"), std::string::npos) << output;
+}
+
+TEST(OutboxListing, TumblerollEventsListsWhatAHeadlessRunLeftWithoutAServer) {
+    test::TempDir dir;
+    auto [status, output] = Tumbleroll("--headless --autopilot --max-seconds 3 --json --data-dir " + dir.path().string());
+    ASSERT_EQ(status, 0) << output;
+    std::tie(status, output) = Tumbleroll("events --data-dir " + dir.path().string());
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_EQ(output.find("pending: 0\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("Level_Loaded:1"), std::string::npos) << output;
 }
