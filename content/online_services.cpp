@@ -2,7 +2,11 @@
 
 #include <toml++/toml.h>
 
+#include <optional>
 #include <sstream>
+
+#include "content/text_file.h"
+#include "content/toml_check.h"
 
 #include "engine/services/analytics_uploader.h"
 #include "engine/services/http_remote_config.h"
@@ -13,9 +17,20 @@ namespace content {
 bool ReadServiceSettings(const std::filesystem::path& file, ServiceSettings& settings, std::string& error) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return true;
+    // Read as the level files are: a regular file of a bounded size, its
+    // text checked before the TOML library sees it.
+    TextFile read = ReadTextFile(file, 64 * 1024);
+    if (!read.text) {
+        error = file.string() + ": " + read.error;
+        return false;
+    }
+    if (std::optional<TextFault> fault = CheckTomlText(*read.text)) {
+        error = file.string() + ":" + std::to_string(fault->line) + ": " + fault->reason;
+        return false;
+    }
     toml::table t;
     try {
-        t = toml::parse_file(file.string());
+        t = toml::parse(*read.text, file.string());
     } catch (const toml::parse_error& e) {
         error = file.string() + ":" + std::to_string(e.source().begin.line) + ": " + std::string(e.description());
         return false;

@@ -26,6 +26,7 @@ TEST(ServiceSettings, AGoodFileSetsBothServicesAndABadOneSaysWhere) {
         {"[remote_config]\npoll_seconds = 0\n", "poll_seconds: must be a whole number"},
         {"url = \"x\"\n", "'url' is not a [section]"},
         {"[remote_config\n", "services.toml:1"},
+        {"[analytics]\nurl = \"\xff\"\n", "services.toml:2"},
     };
     for (const Case& c : cases) {
         test::TempDir dir;
@@ -48,6 +49,10 @@ TEST(ServiceSettings, AGoodFileSetsBothServicesAndABadOneSaysWhere) {
     std::string error;
     EXPECT_TRUE(content::ReadServiceSettings("/nonexistent/services.toml", untouched, error));
     EXPECT_TRUE(untouched.remoteConfigUrl.empty());
+    test::TempDir dir;
+    std::filesystem::create_directory(dir.path() / "services.toml");
+    EXPECT_FALSE(content::ReadServiceSettings(dir.path() / "services.toml", untouched, error));
+    EXPECT_NE(error.find("services.toml: "), std::string::npos) << error;
 }
 
 TEST(OutboxListing, ShowsThePendingEventsAndTheCounts) {
