@@ -16,7 +16,7 @@ struct HttpRemoteConfig::State {
 struct HttpRemoteConfig::Worker {};
 
 HttpRemoteConfig::HttpRemoteConfig(MainThreadQueue& queue, HttpRemoteConfigOptions)
-    : queue_(queue), state_(std::make_shared<State>(queue)) {}
+    : queue_(queue), state_(std::make_shared<State>(queue_)) {}
 
 HttpRemoteConfig::~HttpRemoteConfig() = default;
 
