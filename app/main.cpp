@@ -514,7 +514,14 @@ int RunGame(const Args& a, const std::vector<engine::SceneDefinition>& table, bo
     world.input().screenHeight = height;
     content::ServiceSettings services;
     if (!ReadServiceSettings(a, options.dataDir, services)) return 2;
-    content::OnlineServices online(world, services);
+    // A recording and its replay run without servers: what a server says
+    // (and when) would make the replay ride differently.
+    if (fixedStep && (!a.remoteConfigUrl.empty() || !a.analyticsUrl.empty())) {
+        std::cerr << "--record and --replay run without servers: leave out --remote-config-url and --analytics-url\n";
+        return 2;
+    }
+    if (fixedStep) services = {};
+    content::OnlineServices online(world, services, !fixedStep);
     world.SetBuildTable(table);
     world.StartScene(0);
     if (oneLevel) world.LoadScene(1);

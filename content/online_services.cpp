@@ -14,7 +14,9 @@
 
 namespace content {
 
-bool ReadServiceSettings(const std::filesystem::path& file, ServiceSettings& settings, std::string& error) {
+namespace {
+
+bool ReadSettings(const std::filesystem::path& file, ServiceSettings& settings, std::string& error) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return true;
     // Read as the level files are: a regular file of a bounded size, its
@@ -83,6 +85,14 @@ bool ReadServiceSettings(const std::filesystem::path& file, ServiceSettings& set
         }
     }
     return true;
+}
+
+}  // namespace
+
+bool ReadServiceSettings(const std::filesystem::path& file, ServiceSettings& settings, std::string& error) {
+    if (ReadSettings(file, settings, error)) return true;
+    error = EscapeControls(error);  // the file's own bytes stay off the terminal's controls
+    return false;
 }
 
 OnlineServices::OnlineServices(engine::World& world, const ServiceSettings& settings, bool httpRemoteConfig) {
