@@ -27,6 +27,7 @@ struct Played {
     double longestFrameMs = 0;
     double wallSeconds = 0;
     std::string remoteStatus;  // what the remote configuration's last fetch came to
+    long long fetchEndedAtFrame = -1;  // the frame its outcome arrived at; -1: still waiting
 };
 
 // Plays the build for `seconds` of game time with the autopilot, the online
@@ -50,6 +51,9 @@ Played Play(const content::ServiceSettings& services, const std::filesystem::pat
         for (bool more = true; more;) {
             auto t0 = std::chrono::steady_clock::now();
             more = session.Step();
+            if (out.fetchEndedAtFrame < 0 && engine::RemoteConfig::Current().DefaultInstance().Info().lastFetchStatus !=
+                                                 engine::ConfigInfo::LastFetchStatus::Pending)
+                out.fetchEndedAtFrame = session.Result().frames;
             out.longestFrameMs = std::max(
                 out.longestFrameMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         }
@@ -79,7 +83,10 @@ TEST(OnlineGame, ALevelPlayedWhileTheConfigurationServerHangsRunsAsOneWithoutASe
     Played withHang = Play(hanging, hangingDir.path(), 40);
 
     EXPECT_EQ(offline.remoteStatus, "failure") << "no server: the fetch fails at once";
-    EXPECT_EQ(withHang.remoteStatus, "pending") << "the request was still hanging when the level ended";
+    // The request hangs for 30 s and times out after 10 s of real time:
+    // frames went on meanwhile, whether the level ended first or not.
+    EXPECT_TRUE(withHang.fetchEndedAtFrame < 0 || withHang.fetchEndedAtFrame > 60)
+        << "the hanging request ended at frame " << withHang.fetchEndedAtFrame;
     for (const char* part : {"frames", "scenes", "pages", "events", "cameras", "analytics", "presses"})
         EXPECT_EQ(withHang.result[part], offline.result[part]) << part;
     bool won = false;

@@ -184,9 +184,9 @@ TEST(LocalNotifications, PendingRemindersSurviveARestartAndAreShownWhenDue) {
     o.dataDir = dir.path();
     auto start = std::chrono::system_clock::time_point(std::chrono::hours(24 * 20000));
     {
+        test::Journal journal;  // outlives the world, whose probe writes to it when destroyed
         engine::World w(o);
         auto& n = engine::LocalNotifications::Current();
-        test::Journal journal;
         auto& host = w.CreateObject("host").AddComponent<test::Probe>(journal, "h");
         n.SetClock([&] { return start; });
         host.StartSequence(n.Initialize({{"c", "C", "d"}}));
