@@ -10,6 +10,8 @@
 #include "content/scene_parts.h"
 #include "content/world_look.h"
 #include "core/events_controller.h"
+#include "economy/progress_keys.h"
+#include "engine/storage/storage.h"
 #include "core/game_manager.h"
 #include "core/physicmaterial_controller.h"
 #include "core/player_controller.h"
@@ -78,7 +80,9 @@ void BuildLevelScene(engine::World& world, const LevelData& level) {
 
     // The rider, on the course at its start.
     float startZ = level.rider.startZ;
-    RiderRig rig = BuildRider(world, level, Vec3(0, course.SurfaceHeight(startZ) + 0.12f, startZ), friction);
+    int characterInUse = engine::Save().LoadInt(progress_keys::CharacterInUse, progress_keys::kCharacterInUseAbsent);
+    RiderRig rig = BuildRider(world, level, Vec3(0, course.SurfaceHeight(startZ) + 0.12f, startZ), friction,
+                              characterInUse);
     BuildLevelCameras(world, level, course, rig);
     BuildRiderSounds(world, level, rig);
 

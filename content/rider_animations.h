@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/characters.h"
 #include "engine/anim/anim.h"
 
 namespace content {
@@ -18,6 +19,12 @@ struct BoneRest {
     engine::Vec3 position;
 };
 
-void BuildRiderAnimations(engine::anim::Animator& animator, std::vector<BoneRest> rest);
+// Adds the rider's states to animator; "Dance" is the character's own dance.
+void BuildRiderAnimations(engine::anim::Animator& animator, std::vector<BoneRest> rest,
+                          DanceStyle dance = DanceStyle::Wave);
+
+// A standing figure's states (the shop's): "Idle", a calm stand with a
+// breath, and "Dance".
+void BuildFigureAnimations(engine::anim::Animator& animator, std::vector<BoneRest> rest, DanceStyle dance);
 
 }  // namespace content

@@ -82,3 +82,4 @@
 #include "engine/anim/parameters.h"
 #include "engine/anim/pose.h"
 #include "engine/anim/skeleton.h"
+#include "engine/anim/spring_bone.h"

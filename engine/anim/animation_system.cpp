@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/anim/animator.h"
+#include "engine/anim/bone_stimulation.h"
+#include "engine/anim/spring_bone.h"
 
 namespace engine::anim {
 
@@ -23,6 +25,36 @@ void AnimationSystem::Unregister(Animator& animator) {
     std::erase_if(animators_, [&](const Ref<Animator>& r) { return r.get() == &animator; });
 }
 
+namespace {
+
+template <class T>
+void Add(std::vector<Ref<T>>& list, T& item) {
+    for (const Ref<T>& r : list)
+        if (r.get() == &item) return;
+    list.emplace_back(item);
+}
+
+template <class T>
+void Remove(std::vector<Ref<T>>& list, T& item) {
+    std::erase_if(list, [&](const Ref<T>& r) { return r.get() == &item; });
+}
+
+// Over a snapshot: items may be switched or destroyed during the pass.
+template <class T>
+void AdvanceAll(std::vector<Ref<T>>& list, float dt) {
+    const std::vector<Ref<T>> pass = list;
+    for (const Ref<T>& r : pass)
+        if (T* item = r.get(); item && item->isActiveAndEnabled()) item->Advance(dt);
+    std::erase_if(list, [](const Ref<T>& r) { return !r; });
+}
+
+}  // namespace
+
+void AnimationSystem::Register(BoneStimulation& stimulation) { Add(stimulations_, stimulation); }
+void AnimationSystem::Unregister(BoneStimulation& stimulation) { Remove(stimulations_, stimulation); }
+void AnimationSystem::Register(SpringBone& spring) { Add(springs_, spring); }
+void AnimationSystem::Unregister(SpringBone& spring) { Remove(springs_, spring); }
+
 std::size_t AnimationSystem::animatorCount() const {
     return static_cast<std::size_t>(std::count_if(animators_.begin(), animators_.end(),
                                                   [](const Ref<Animator>& r) { return bool(r); }));
@@ -35,6 +67,8 @@ void AnimationSystem::Advance(float dt) {
     for (const Ref<Animator>& r : pass)
         if (Animator* a = r.get(); a && a->isActiveAndEnabled()) a->Advance(dt);
     std::erase_if(animators_, [](const Ref<Animator>& r) { return !r; });
+    AdvanceAll(stimulations_, dt);
+    AdvanceAll(springs_, dt);
 }
 
 }  // namespace engine::anim

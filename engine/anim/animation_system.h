@@ -2,8 +2,10 @@
 // (after the tweens), each enabled animator on an active object advances by
 // that stage's time step (the scaled frame time) and applies its pose.
 // Animators register themselves when enabled and leave when disabled or
-// destroyed; they run in the order they were enabled. Part of
-// engine/anim/anim.h.
+// destroyed; they run in the order they were enabled. Right after the
+// animators, in the same stage, come the secondary motions: bone
+// stimulations, then spring bones (which swing behind the pose the others
+// left). Part of engine/anim/anim.h.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +17,8 @@
 namespace engine::anim {
 
 class Animator;
+class BoneStimulation;
+class SpringBone;
 
 class AnimationSystem : public WorldSubsystem {
 public:
@@ -25,6 +29,10 @@ public:
 
     void Register(Animator& animator);
     void Unregister(Animator& animator);
+    void Register(BoneStimulation& stimulation);
+    void Unregister(BoneStimulation& stimulation);
+    void Register(SpringBone& spring);
+    void Unregister(SpringBone& spring);
     // Animators registered and still alive.
     std::size_t animatorCount() const;
 
@@ -34,6 +42,8 @@ private:
     World* world_;
     int hook_;
     std::vector<Ref<Animator>> animators_;  // in order of registering
+    std::vector<Ref<BoneStimulation>> stimulations_;
+    std::vector<Ref<SpringBone>> springs_;
 };
 
 }  // namespace engine::anim

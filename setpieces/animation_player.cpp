@@ -1,0 +1,5 @@
+#include "setpieces/animation_player.h"
+
+void AnimationPlayer::FirstFrame() {
+    if (animator) animator->Play(animationName);
+}
