@@ -9,10 +9,13 @@
 namespace engine::anim {
 
 AnimationSystem::AnimationSystem(World& world)
-    : world_(&world), hook_(world.AddHook(Stage::Animation, [this](float dt) { Advance(dt); })) {}
+    : world_(&world),
+      hook_(world.AddHook(Stage::Animation, [this](float dt) { Advance(dt); })),
+      takeBackHook_(world.AddHook(Stage::Input, [this](float) { TakeBackStimulations(); })) {}
 
 AnimationSystem::~AnimationSystem() {
     world_->RemoveHook(hook_);
+    world_->RemoveHook(takeBackHook_);
 }
 
 void AnimationSystem::Register(Animator& animator) {
@@ -49,6 +52,15 @@ void AdvanceAll(std::vector<Ref<T>>& list, float dt) {
 }
 
 }  // namespace
+
+// The stimulations' offsets are for the picture only: they come off before
+// the physics steps, so bodies on the bones (a rider's kinematic bones, the
+// ragdoll that takes over from them) only ever see the animated pose.
+void AnimationSystem::TakeBackStimulations() {
+    const std::vector<Ref<BoneStimulation>> pass = stimulations_;
+    for (const Ref<BoneStimulation>& r : pass)
+        if (BoneStimulation* s = r.get()) s->TakeBack();
+}
 
 void AnimationSystem::Register(BoneStimulation& stimulation) { Add(stimulations_, stimulation); }
 void AnimationSystem::Unregister(BoneStimulation& stimulation) { Remove(stimulations_, stimulation); }

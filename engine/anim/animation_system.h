@@ -5,7 +5,9 @@
 // destroyed; they run in the order they were enabled. Right after the
 // animators, in the same stage, come the secondary motions: bone
 // stimulations, then spring bones (which swing behind the pose the others
-// left). Part of engine/anim/anim.h.
+// left). The bone stimulations' offsets come off again in the Input stage,
+// before the frame's physics steps, so physics never sees them. Part of
+// engine/anim/anim.h.
 #pragma once
 
 #include <cstddef>
@@ -38,9 +40,11 @@ public:
 
 private:
     void Advance(float dt);
+    void TakeBackStimulations();
 
     World* world_;
     int hook_;
+    int takeBackHook_;
     std::vector<Ref<Animator>> animators_;  // in order of registering
     std::vector<Ref<BoneStimulation>> stimulations_;
     std::vector<Ref<SpringBone>> springs_;

@@ -45,15 +45,16 @@ bool BoneStimulation::AnimatorAllows() const {
     return !animator || animator->isActiveAndEnabled();
 }
 
-// Takes last frame's offsets off the bones that still show them. Without a
-// running animator the bones may belong to physics: they are left alone.
+// Takes the offsets off the bones that still show them, back to the very
+// rotation they were laid over. Without a running animator the bones may
+// belong to physics: they are left alone.
 void BoneStimulation::TakeBack() {
     bool allowed = AnimatorAllows();
     for (std::size_t i = 0; i < applied_.size() && i < bones.size(); ++i) {
         Applied& a = applied_[i];
         Transform* t = bones[i].bone.get();
         if (a.active && allowed && t && t->localRotation() == a.written)
-            t->SetLocalRotation(t->localRotation() * rotation::Inverse(a.offset));
+            t->SetLocalRotation(a.under);  // exactly the pose it was laid over
         a.active = false;
         a.offset = Quat{1, 0, 0, 0};
     }
@@ -98,8 +99,9 @@ void BoneStimulation::Advance(float dt) {
             degrees += ClampMagnitude(lean, maxLean);
         }
         Quat offset = rotation::Euler(degrees);
-        t->SetLocalRotation(t->localRotation() * offset);
-        applied_[i] = {offset, t->localRotation(), true};
+        Quat under = t->localRotation();
+        t->SetLocalRotation(under * offset);
+        applied_[i] = {offset, under, t->localRotation(), true};
     }
 }
 

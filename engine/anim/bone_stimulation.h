@@ -6,9 +6,11 @@
 // It runs in the Animation stage, right after the animators, and only while
 // the animator on its own object (if there is one) is enabled: when a ragdoll
 // takes the bones over, the animator is switched off and so is this effect,
-// so it never moves a bone that physics owns. Each frame it first takes back
-// the offset it laid the frame before (unless something else has written the
-// bone since), so the effect never builds up on bones no clip animates.
+// so it never moves a bone that physics owns. Its offsets are laid for the
+// picture only: the animation system takes them back before the next
+// frame's physics steps (unless something else has written the bone since),
+// so kinematic bodies on the bones, and the ragdoll that starts from them,
+// never see them, and the effect never builds up on bones no clip animates.
 // Its noise comes from its own hash of time, never from the world's random
 // generator, so switching it on does not shift a seeded run.
 #pragma once
@@ -42,6 +44,10 @@ public:
     // Lays this frame's offsets over the animated pose; the animation system
     // calls it once per frame with the frame time (seconds).
     void Advance(float dt);
+    // Takes this frame's offsets off the bones that still show them (not
+    // those written since, nor while no animator runs: physics may own them
+    // then). The animation system calls it before the physics steps.
+    void TakeBack();
 
 protected:
     void Enabled() override;
@@ -51,11 +57,11 @@ protected:
 private:
     struct Applied {
         Quat offset{1, 0, 0, 0};
+        Quat under{1, 0, 0, 0};    // the bone's local rotation before the offset
         Quat written{1, 0, 0, 0};  // the local rotation this effect left on the bone
         bool active = false;
     };
     bool AnimatorAllows() const;
-    void TakeBack();
 
     std::vector<Applied> applied_;
     float time_ = 0;  // seconds of effect time

@@ -162,6 +162,43 @@ TEST(Characters, ThePonytailSwingsButFeedsNothingIntoTheRagdoll) {
     EXPECT_GT(swing, 2.0f);  // degrees: the chain did move
 }
 
+TEST(Characters, TheBreathingMovesTheBonesButFeedsNothingIntoTheRagdoll) {
+    // The same seeded ride with the bone stimulation moving bones and with it
+    // moving none: the obstacle is met in the same frame, the ragdoll starts
+    // from the same pose (the breathing's offsets of a few degrees are not in
+    // it), and it comes to rest for the revive offer.
+    for (int i = 0; i < content::kCharacterCount; ++i) {
+        SCOPED_TRACE(content::Characters()[static_cast<std::size_t>(i)].name);
+        int fallFrame[2] = {-1, -1};
+        std::vector<engine::Vec3> startPose[2];
+        float breath = 0;
+        for (int moving = 0; moving < 2; ++moving) {
+            LevelFixture f(ObstacleAfterSavePoint(), 7, Riding(i));
+            auto* stimulation = f.player().GetComponent<engine::anim::BoneStimulation>();
+            ASSERT_NE(stimulation, nullptr);
+            if (!moving) stimulation->bones.clear();
+            f.Start();
+            for (int frame = 0; frame < 60 * 20 && !UIController::Instance->IsReviveOfferOpen(); ++frame) {
+                f.world->Frame();
+                if (moving && f.player().isOnVehicle)
+                    for (std::size_t b = 0; b < stimulation->bones.size(); ++b)
+                        breath = std::max(breath, engine::rotation::Angle(engine::rotation::Identity(), stimulation->Offset(b)));
+                if (fallFrame[moving] < 0 && f.Saw("fall")) {
+                    fallFrame[moving] = frame;
+                    for (auto& bone : f.player().ragdollController->boneRigidbodies)
+                        startPose[moving].push_back(bone->transform().TransformPoint({0, 0.1f, 0}));
+                }
+            }
+            EXPECT_TRUE(UIController::Instance->IsReviveOfferOpen()) << (moving ? "breathing" : "still");
+        }
+        EXPECT_GT(breath, 0.5f);  // degrees: the bones did move while riding
+        EXPECT_EQ(fallFrame[0], fallFrame[1]);
+        ASSERT_EQ(startPose[0].size(), startPose[1].size());
+        for (std::size_t b = 0; b < startPose[0].size(); ++b)
+            EXPECT_LT(engine::Distance(startPose[0][b], startPose[1][b]), 1e-4f) << content::kBoneNames[b];
+    }
+}
+
 TEST(CharacterBrShakeController, TakesTheRemoteValuesOrSwitchesTheChainOff) {
     engine::World w(test::TestOptions());
     engine::SceneObject& remote = w.CreateObject("RemoteConfigInitializer");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "anim_test_support.h"
+#include "engine/physics/physics.h"
 
 using engine::Vec3;
 using engine::anim::BoneStimulation;
@@ -212,4 +213,37 @@ TEST(BoneStimulation, MovementMusclesLeanAgainstTheBodysAcceleration) {
     b.stimulation.movementMusclesAmount = 0;
     w.Frame();
     EXPECT_LT(test::Degrees(b.rig.hips), 1e-3f);
+}
+
+namespace {
+
+// Notes the hips' local rotation at every physics step.
+class StepWatcher : public engine::Behaviour {
+public:
+    engine::Transform* bone = nullptr;
+    std::vector<engine::Quat> seen;
+    void PhysicsStep() override { seen.push_back(bone->localRotation()); }
+};
+
+}  // namespace
+
+TEST(BoneStimulation, ItsOffsetsAreOffTheBonesWheneverPhysicsSteps) {
+    // The hips carry a kinematic body, as a rider's bones do: the breathing
+    // shows in every picture, but each physics step (and so every contact and
+    // a ragdoll that takes over) sees the bone where the animation put it.
+    engine::World w(test::TestOptions());
+    Breather b(w);
+    auto& body = b.rig.hips.object().AddComponent<engine::RigidBody>();
+    body.isKinematic = true;
+    b.rig.hips.object().AddComponent<engine::SphereCollider>(0.1f);
+    auto& watcher = w.CreateObject("Watcher").AddComponent<StepWatcher>();
+    watcher.bone = &b.rig.hips;
+    float shown = 0;
+    for (int i = 0; i < 120; ++i) {
+        w.Frame();
+        shown = std::max(shown, test::Degrees(b.rig.hips));
+    }
+    EXPECT_GT(shown, 2.0f);
+    ASSERT_GT(watcher.seen.size(), 50u);
+    for (const engine::Quat& q : watcher.seen) EXPECT_EQ(q, engine::rotation::Identity());
 }
