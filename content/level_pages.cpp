@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "content/button_icons.h"
 #include "content/settings_panel.h"
 #include "content/ui_kit.h"
 #include "economy/money_controller.h"
@@ -181,6 +182,7 @@ StartPageParts BuildStartPage(engine::World& w, UIController& ui, LevelPages& ou
                {150, 34}, true);
     mystery.SetOnPress(&ui, &UIController::OnPressMysteryLevelButton, "OnPressMysteryLevelButton");
     out.mysteryButton = mystery;
+    BuildButtonIcons(w, shop, mystery, &badge);
 
     // Settings, top left; its panel binds the handler.
     auto& settings = w.CreateObject("SettingsButton", p).AddComponent<engine::UiButton>();

@@ -11,6 +11,8 @@
 #include "content/level_file.h"
 #include "content/level_scene.h"
 #include "content/placeholder_scene.h"
+#include "content/shop_scene.h"
+#include "content/showcase_scene.h"
 #include "core/game_manager.h"
 #include "economy/progress_keys.h"
 #include "engine/storage/storage.h"
@@ -152,16 +154,26 @@ void BuildPlayableLevel(engine::World& world, const SceneEntry& entry) {
 std::vector<engine::SceneDefinition> SceneTable(const SceneTableData& table, LevelSceneExtras extras) {
     std::vector<engine::SceneDefinition> out;
     const int firstLevel = table.firstLevel;
+    // The showcase offers the table's first three mystery levels, each played by its build index.
+    std::array<ShowcaseLevel, 3> showcase = DefaultShowcaseLevels();
+    std::size_t mystery = 0;
+    for (std::size_t i = 0; i < table.scenes.size() && mystery < showcase.size(); ++i) {
+        const SceneEntry& e = table.scenes[i];
+        if (e.kind != SceneKind::MysteryLevel) continue;
+        showcase[mystery].buildIndex = static_cast<int>(i);
+        if (e.level && !e.level->name.empty()) showcase[mystery].title = e.level->name;
+        ++mystery;
+    }
     for (const SceneEntry& entry : table.scenes) {
         switch (entry.kind) {
             case SceneKind::Boot:
                 out.push_back({entry.name, [firstLevel](engine::World& w) { BuildBootScene(w, firstLevel); }});
                 break;
             case SceneKind::Shop:
-                out.push_back({entry.name, [](engine::World& w) { BuildPlaceholderScene(w, PlaceholderKind::Shop); }});
+                out.push_back({entry.name, [](engine::World& w) { BuildShopScene(w); }});
                 break;
             case SceneKind::Showcase:
-                out.push_back({entry.name, [](engine::World& w) { BuildPlaceholderScene(w, PlaceholderKind::Showcase); }});
+                out.push_back({entry.name, [showcase](engine::World& w) { BuildShowcaseScene(w, showcase); }});
                 break;
             case SceneKind::Unused:
                 out.push_back({entry.name, [](engine::World& w) { BuildPlaceholderScene(w, PlaceholderKind::Unused); }});

@@ -4,6 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "content/game_session.h"
+#include "content/input_script.h"
+#include "core/player_controller.h"
+#include "setpieces/characters_manager.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -223,4 +226,68 @@ TEST(GameSession, TheAutopilotDismissesLevelThreesRatingSheetWithNotNowAndRidesO
     bool rode = false;
     for (const auto& e : j["events"]) rode = rode || (e["name"] == "OnStartGame" && e["scene"] == "Level15");
     EXPECT_TRUE(rode);
+}
+
+TEST(GameSession, AScriptedRoadThroughTheShopAndAMysteryLevel) {
+    // The script and build of the README's example, as `tumbleroll --headless
+    // --scenes tests/levels/shop_road_build.toml --input tests/levels/shop_road.txt
+    // --remote money_on_start=6000` plays them.
+    content::SceneTableLoad load = content::LoadSceneTable(test::TestLevelsFolder() / "shop_road_build.toml");
+    ASSERT_TRUE(load.table) << load.error.Describe();
+    content::ScriptLoad script = content::LoadInputScript(test::TestLevelsFolder() / "shop_road.txt");
+    ASSERT_TRUE(script.script) << script.error.Describe();
+    test::TempDir dir;
+    engine::WorldOptions o;
+    o.seed = 3;
+    o.dataDir = dir.path();
+    engine::World world(o);
+    content::GameOptions options;
+    options.script = script.script;
+    options.maxSeconds = 82;
+    options.remote = {{"money_on_start", "6000"}};
+    content::GameSession session(world, *load.table, options);
+    ASSERT_TRUE(session.Start()) << session.error();
+    std::vector<std::string> riders;  // the rider shown in each level scene, in turn
+    while (session.Step()) {
+        PlayerController* p = PlayerController::Instacne.get();
+        if (!p || !p->isOnVehicle) continue;
+        std::string name = world.ActiveSceneName() + ":";
+        for (auto& c : p->object().GetComponentInChildren<CharactersManager>()->characters)
+            if (c && c->activeInHierarchy()) name += c->name;
+        if (riders.empty() || riders.back() != name) riders.push_back(name);
+    }
+    nlohmann::json j = nlohmann::json::parse(content::ToJson(session.Result()));
+
+    for (const auto& press : j["presses"]) EXPECT_TRUE(press["accepted"].get<bool>()) << press.dump();
+    std::vector<int> scenes;
+    for (const auto& s : j["scenes"]) scenes.push_back(s["index"]);
+    // Boot, level 1, shop, level 1 again, level 2, level 3, showcase, the
+    // mystery level, the next regular level (stored "level" + 1), showcase, back.
+    EXPECT_EQ(scenes, (std::vector<int>{0, 13, 1, 13, 14, 15, 2, 3, 16, 2, 16}));
+    EXPECT_EQ(riders, (std::vector<std::string>{"Level13:Rollo", "Level13:Viriv", "Level14:Viriv", "Level15:Viriv",
+                                                 "MysteryLevel1:Viriv", "Level16:Viriv"}));
+
+    // The stores hold what the shop and the showcase wrote, and nothing else of theirs.
+    const nlohmann::json& save = j["save"];
+    EXPECT_EQ(save["Character0"], 1);
+    EXPECT_EQ(save["Character2"], 1);
+    EXPECT_FALSE(save.contains("Character1"));
+    EXPECT_EQ(save["CharacterInUse"], 2);
+    EXPECT_EQ(save["LowestUnlockableItemPrice"], 500);  // Rarod, still locked
+    EXPECT_EQ(save["TotalNumberOfUnlockedCharacters"], 2);
+    EXPECT_EQ(save["MysteryLevelName (UiText)0"], true);
+    EXPECT_EQ(save["TotalNumberOfUnlockedMysteryLevels"], 2);
+    const nlohmann::json& settings = j["settings"];
+    EXPECT_EQ(settings["level"], 16);
+    EXPECT_EQ(settings["levelDisplayer"], 3);  // the mystery level's win does not count as a level
+    // 6000 - 2000 (Viriv) + 3 wins × 100 - 100 (the unlock).
+    EXPECT_EQ(settings["Money"], 4200);
+    EXPECT_FALSE(settings.contains("GemCount"));
+
+    std::vector<std::string> design;
+    for (const auto& e : j["analytics"])
+        if (e["kind"] == "design") design.push_back(e["name"]);
+    for (const char* name : {"Character_Unlocked:CharacterIndex_2:1", "CharacterEquipped:CharacterIndex_2",
+                             "MysteryLevel_Unlocked:MysteryLevelIndex_0:3", "Closed_MysteryLevelsShowcaseScene"})
+        EXPECT_NE(std::find(design.begin(), design.end(), name), design.end()) << name;
 }

@@ -1,5 +1,5 @@
-// Around the levels: the banner, the stand-in shop and showcase scenes, and
-// the scene table they come from.
+// Around the levels: the banner, the way back from the shop and showcase
+// scenes, and the scene table they come from.
 #include <gtest/gtest.h>
 
 #include "camera/camera_manager.h"
@@ -51,7 +51,7 @@ TEST(LevelBanner, AMysteryLevelShowsItsName) {
     EXPECT_EQ(Banner().text, "MysteryLevel2");
 }
 
-TEST(PlaceholderScenes, CloseReturnsToTheStoredLevel) {
+TEST(ShopAndShowcase, CloseReturnsToTheStoredLevel) {
     for (auto [index, handler] : {std::pair{1, "CloseShop"}, {2, "CloseMysteryLevelShowcaseScene"}}) {
         SCOPED_TRACE(handler);
         GameFixture game;

@@ -32,6 +32,7 @@ class GameFixture {
 public:
     struct Options {
         std::string table = TestSceneTable();
+        std::filesystem::path tableFile;  // a scene table file instead (levels/build.toml)
         std::filesystem::path dataDir;  // empty: a fresh one of the fixture's own
         std::uint64_t seed = 7;
         engine::RuntimePlatform platform = engine::RuntimePlatform::Desktop;
@@ -42,7 +43,9 @@ public:
 
     GameFixture() : GameFixture(Options{}) {}
     explicit GameFixture(Options options) {
-        content::SceneTableLoad load = content::ParseSceneTable(options.table, "test build", TestLevelsFolder());
+        content::SceneTableLoad load = options.tableFile.empty()
+                                           ? content::ParseSceneTable(options.table, "test build", TestLevelsFolder())
+                                           : content::LoadSceneTable(options.tableFile);
         if (!load.table) ADD_FAILURE() << load.error.Describe();
         table = *load.table;
         engine::WorldOptions o = TestOptions(options.seed);
