@@ -284,3 +284,39 @@ TEST(LevelSounds, OnlyPlainNamesOfTheSoundsFolderAreLoaded) {
 }
 
 }  // namespace
+
+namespace {
+
+// A real level: a crash into a wall across the course, then the revive.
+TEST(RideSounds, ABicycleCrashSilencesTheRollAndTheReviveRingsTheBellAgain) {
+    content::LevelData level = test::PlainSlope(160);
+    level.rider.vehicle = content::Vehicle::Bicycle;
+    content::SavePointData point;
+    point.id = 0;
+    point.z = 12;
+    point.spawnZ = 14;
+    level.savePoints = {point};
+    content::Obstacle wall;
+    wall.z = 40;
+    wall.size = {12, 1.6f, 1};
+    level.obstacles.push_back(wall);
+    test::LevelFixture f(level);
+    auto& bike = dynamic_cast<BicycleSFXPlayer&>(*SFXManager::Instance);
+    bike.OnStartGameSFX = Marker("bell");
+    engine::AudioSource& rolling = *bike.LoopBicycleOnGroundAudioSource;
+    EXPECT_TRUE(rolling.isPlaying());  // from the level's start, silent
+    EXPECT_TRUE(rolling.mute);
+
+    f.Start();
+    EXPECT_FALSE(rolling.mute);
+    ASSERT_TRUE(f.RunUntil([&] { return f.Saw("fall"); }, 20));
+    EXPECT_TRUE(rolling.mute);
+    EXPECT_TRUE(bike.LoopBicycleOnAirAudioSource->isPlaying());
+    ASSERT_TRUE(f.RunUntil([&] { return UIController::Instance->isRevivePageAlreadyBeingDisplayed; }, 20));
+    UIController::Instance->OnPressContiniue();
+    EXPECT_FALSE(rolling.mute);
+    EXPECT_FALSE(bike.LoopBicycleOnAirAudioSource->isPlaying());
+    EXPECT_EQ(CountOf(Heard(*bike.SFXAudioSource), "bell"), 2);
+}
+
+}  // namespace
