@@ -118,7 +118,7 @@ bool HasButton(engine::World& world, const char* handler) {
 
 }  // namespace
 
-bool GameSession::Step() {
+bool GameSession::Step(std::optional<float> frameSeconds) {
     State& s = *state_;
     engine::World& world = s.world;
     const double now = s.Now();
@@ -206,7 +206,10 @@ bool GameSession::Step() {
         }
     }
 
-    world.Frame();
+    if (frameSeconds)
+        world.Frame(*frameSeconds);
+    else
+        world.Frame();
 
     // What the frame did.
     for (SimEvent& e : s.sceneEvents) {
