@@ -145,6 +145,14 @@ async function playerChecks(base) {
     const after = await waitFor(auto.page, 'the win is paid and the next level loads',
                                 (s) => s.level_displayer === 2 && s.page === 'start', 40);
     await savesLanded(auto.page);
+
+    // A reload of the page keeps the progress.
+    await auto.page.goto(base, { waitUntil: 'load' });
+    const reloaded = await waitFor(auto.page, 'the page boots again after a reload',
+                                   (s) => s.frames > 0 && s.scene_index >= 13 && s.page === 'start', 30);
+    if (reloaded && after)
+      check(reloaded.level_displayer === 2 && reloaded.money === after.money,
+            'the level and the coins survive a reload', `${JSON.stringify(after)} -> ${JSON.stringify(reloaded)}`);
     await auto.page.close();
     await browser.close();
 
@@ -180,7 +188,7 @@ async function determinism() {
   const jobs = [];
   for (const level of levels) for (let seed = 1; seed <= 10; seed++) jobs.push({ level, seed });
   const differing = [];
-  const workers = Math.max(1, cpus().length);
+  const workers = Math.max(1, Number(process.env.TUMBLE_JOBS) || cpus().length);
   let next = 0;
   const node = process.execPath;
   const worker = async () => {
