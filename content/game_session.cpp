@@ -162,7 +162,9 @@ bool GameSession::Step(std::optional<float> frameSeconds) {
             engine::Vec3 p = player->transform().position();
             float x = AutopilotTarget(s.obstacles, p.x, p.z, player->minXPos, player->maxXPos);
             float want = engine::Clamp01((x + player->maxXPos) / (2 * player->maxXPos));
-            s.share = engine::MoveTowards(s.share, want, 1.2f / 60.0f);
+            // The pointer crosses the screen in under a second, whatever the frame's length.
+            const float reach = frameSeconds ? 1.2f * *frameSeconds : 1.2f / 60.0f;
+            s.share = engine::MoveTowards(s.share, want, reach);
         }
         if (HasButton(world, kNotNow) && Pressable(world, kNotNow)) {
             Press(world, *s.input, r, now, kNotNow, "autopilot");
