@@ -1,7 +1,7 @@
 // tumbleroll: the game, its screenshot mode, and its headless level simulator.
 //
-//   tumbleroll [--level FILE] [--window WxH] [--fullscreen] [--gles] [--seed N] [--data-dir DIR] [--record FILE]
-//              [--remote-config-url URL] [--analytics-url URL]
+//   tumbleroll [--level FILE | --autopilot] [--window WxH] [--fullscreen] [--gles] [--seed N] [--data-dir DIR]
+//              [--record FILE] [--remote-config-url URL] [--analytics-url URL]
 //   tumbleroll --replay FILE [--headless]
 //   tumbleroll --headless [--input SCRIPT | --autopilot] [--max-seconds T] [--data-dir DIR] [--seed N]
 //              [--remote KEY=VALUE ...] [--json] [--shot SECONDS FILE ...] [--platform P]
@@ -23,6 +23,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <limits>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -46,10 +47,12 @@
 #include "content/level_scene.h"
 #include "content/one_level.h"
 #include "content/online_services.h"
+#include "content/page_state.h"
 #include "content/scene_table.h"
 #include "content/sim_runner.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
+#include "engine/core/main_loop.h"
 #include "engine/core/number_text.h"
 #include "engine/render/render.h"
 
@@ -493,11 +496,69 @@ std::unique_ptr<engine::InputSource> GameInput(const Args& a, engine::World& wor
     return recording;
 }
 
+// The window game's sound: without a sound device the game plays on silently.
+struct Sound {
+    explicit Sound(bool on) {
+        if (on) engine::AudioDevice::Open();
+    }
+    ~Sound() { engine::AudioDevice::Close(); }
+    Sound(const Sound&) = delete;
+    Sound& operator=(const Sound&) = delete;
+};
+
+// What the window game keeps from frame to frame. It lives on the heap: in
+// the browser the page runs the frames after RunGame's caller has gone.
+struct WindowGame {
+    WindowGame(const Args& args, const engine::WorldOptions& options) : a(args), world(options) {}
+    Args a;
+    // A recorded or replayed game steps a fixed 1/60 s every frame, so that
+    // the replay runs the very steps of the recording.
+    bool fixedStep = false;
+    engine::World world;
+    std::optional<content::OnlineServices> online;
+    // With --autopilot: the whole game played by the headless driver's autopilot.
+    std::optional<content::SceneTableData> pilotTable;
+    std::optional<content::GameSession> pilot;
+    std::optional<Sound> sound;
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    long long frames = 0;
+
+    // One displayed frame; false when the game is over. Closing the window
+    // leaves the game as going to the background would (the reminders are
+    // scheduled then).
+    bool Frame() {
+        if (Step()) return true;
+        world.SetFocus(false);
+        return false;
+    }
+
+    bool Step() {
+        engine::Window& window = *world.Subsystem<engine::Renderer>().window();
+        if (gQuit || window.ShouldQuit() || (a.frames >= 0 && frames >= a.frames)) return false;
+        auto now = std::chrono::steady_clock::now();
+        float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 1.0f / 240.0f, 0.1f);
+        last = now;
+        if (pilot) {
+            // The autopilot plays instead of the player; the window's events only close it.
+            window.PumpEvents();
+            world.input().screenWidth = std::max(1, window.width());
+            world.input().screenHeight = std::max(1, window.height());
+            if (!pilot->Step(dt)) return false;
+        } else if (fixedStep) {
+            world.Frame();
+        } else {
+            world.Frame(dt);
+        }
+        ++frames;
+        return true;
+    }
+};
+
 // Plays the game from the boot scene, or one level file straight away, in a
-// window (or headless). A recorded or replayed game steps a fixed 1/60 s
-// every frame, so that the replay runs the very steps of the recording.
-int RunGame(const Args& a, const std::vector<engine::SceneDefinition>& table, bool oneLevel, int width,
-            int height) {
+// window (or headless). `wholeGame` is the scene table behind `table`, which
+// the autopilot needs; null for one level file.
+int RunGame(const Args& a, const std::vector<engine::SceneDefinition>& table, const content::SceneTableData* wholeGame,
+            bool oneLevel, int width, int height) {
     engine::WorldOptions options;
     options.seed = a.seed;
     // A recording starts from a fresh save, as its replay does; one level
@@ -508,23 +569,38 @@ int RunGame(const Args& a, const std::vector<engine::SceneDefinition>& table, bo
     options.dataDir = !a.dataDir.empty() ? std::filesystem::path(a.dataDir)
                       : scratch          ? scratch->path()
                                          : engine::DefaultDataDir("tumbleroll");
-    const bool fixedStep = !a.record.empty() || a.replayed;
-    engine::World world(options);
+    auto game = std::make_unique<WindowGame>(a, options);
+    game->fixedStep = !a.record.empty() || a.replayed;
+    engine::World& world = game->world;
     world.input().screenWidth = width;
     world.input().screenHeight = height;
     content::ServiceSettings services;
     if (!ReadServiceSettings(a, options.dataDir, services)) return 2;
     // A recording and its replay run without servers: what a server says
     // (and when) would make the replay ride differently.
-    if (fixedStep && (!a.remoteConfigUrl.empty() || !a.analyticsUrl.empty())) {
+    if (game->fixedStep && (!a.remoteConfigUrl.empty() || !a.analyticsUrl.empty())) {
         std::cerr << "--record and --replay run without servers: leave out --remote-config-url and --analytics-url\n";
         return 2;
     }
-    if (fixedStep) services = {};
-    content::OnlineServices online(world, services, !fixedStep);
-    world.SetBuildTable(table);
-    world.StartScene(0);
-    if (oneLevel) world.LoadScene(1);
+    if (game->fixedStep) services = {};
+    game->online.emplace(world, services, !game->fixedStep);
+    if (a.autopilot && !a.headless) {
+        if (!wholeGame) {
+            std::cerr << "--autopilot in a window plays the whole game: leave out --level\n";
+            return 2;
+        }
+        game->pilotTable = *wholeGame;
+        content::GameOptions pilot;
+        pilot.seed = a.seed;
+        pilot.autopilot = true;
+        pilot.maxSeconds = std::numeric_limits<double>::infinity();  // --frames ends it, or closing the window
+        game->pilot.emplace(world, *game->pilotTable, pilot);
+        game->pilot->Start();
+    } else {
+        world.SetBuildTable(table);
+        world.StartScene(0);
+        if (oneLevel) world.LoadScene(1);
+    }
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -551,33 +627,21 @@ int RunGame(const Args& a, const std::vector<engine::SceneDefinition>& table, bo
                   << "(on a machine without a display, use --headless or --screenshot)\n";
         return 1;
     }
-    std::unique_ptr<engine::InputSource> input = GameInput(a, world, renderer.window()->MakeInputSource(world));
-    if (!input) return 1;
-    world.SetInputSource(std::move(input));
-    // Without a sound device the game plays on silently.
-    struct Sound {
-        explicit Sound(bool on) {
-            if (on) engine::AudioDevice::Open();
-        }
-        ~Sound() { engine::AudioDevice::Close(); }
-    } sound(!a.noSound);
-    engine::Log::Info("click or Space to start, steer with the mouse or arrow keys, F flips; "
-                      "C/S answer a revive offer, R restarts, F5 reloads the level file");
-    auto last = std::chrono::steady_clock::now();
-    long long frame = 0;
-    while (!gQuit && !renderer.window()->ShouldQuit() && (a.frames < 0 || frame < a.frames)) {
-        auto now = std::chrono::steady_clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        if (fixedStep)
-            world.Frame();
-        else
-            world.Frame(std::clamp(dt, 1.0f / 240.0f, 0.1f));
-        ++frame;
+    if (!game->pilot) {
+        std::unique_ptr<engine::InputSource> input = GameInput(a, world, renderer.window()->MakeInputSource(world));
+        if (!input) return 1;
+        world.SetInputSource(std::move(input));
     }
-    // Closing the window leaves the game as going to the background would
-    // (the reminders are scheduled then).
-    world.SetFocus(false);
+    game->sound.emplace(!a.noSound);
+    content::ShowPageState(world);
+    if (game->pilot)
+        engine::Log::Info("the autopilot plays; close the window to stop");
+    else
+        engine::Log::Info("click or Space to start, steer with the mouse or arrow keys, F flips, "
+                          "R restarts, F5 reloads the level file");
+    game->last = std::chrono::steady_clock::now();
+    engine::RunMainLoop([game = std::shared_ptr<WindowGame>(std::move(game))] { return game->Frame(); });
+    engine::SetPageStateProvider(nullptr);
     return 0;
 }
 
@@ -603,7 +667,7 @@ static int Main(int argc, char** argv) {
     app.add_option("--at", a.at, "Seconds of game time into the ride for --screenshot")
         ->check(Seconds(0, true, kMaxRunSeconds));
     app.add_option("--input", a.input, "Input script for --headless or --screenshot (see the README)");
-    app.add_flag("--autopilot", a.autopilot, "Play like a player, for --headless or --screenshot");
+    app.add_flag("--autopilot", a.autopilot, "Play like a player, in the window, --headless or --screenshot");
     app.add_option("--max-seconds", a.maxSeconds, "--headless: game time the run lasts (default 120)")
         ->check(Seconds(0, false, kMaxRunSeconds));
     app.add_option("--remote", a.remote, "Remote setting for --headless or --screenshot, KEY=VALUE (repeatable)");
@@ -726,7 +790,7 @@ static int Main(int argc, char** argv) {
         if (!level) return 2;
         std::vector<engine::SceneDefinition> table = content::OneLevelTable(
             std::make_shared<const content::LevelData>(std::move(*level)), content::OneLevelNumber(a.level));
-        return RunGame(a, table, true, width, height);
+        return RunGame(a, table, nullptr, true, width, height);
     }
     if (a.scenes.empty()) a.scenes = DefaultSceneTable(argv[0]);
     content::SceneTableLoad scenes = content::LoadSceneTable(a.scenes);
@@ -735,7 +799,7 @@ static int Main(int argc, char** argv) {
         return 2;
     }
     if (a.headless && !a.replayed) return RunHeadlessGame(a, *scenes.table, width, height);
-    return RunGame(a, content::HotReloadingSceneTable(*scenes.table), false, width, height);
+    return RunGame(a, content::HotReloadingSceneTable(*scenes.table), &*scenes.table, false, width, height);
 }
 
 int main(int argc, char** argv) {

@@ -161,7 +161,7 @@ bool HasButton(engine::World& world, const char* handler) {
 
 }  // namespace
 
-bool GameSession::Step() {
+bool GameSession::Step(std::optional<float> frameSeconds) {
     State& s = *state_;
     engine::World& world = s.world;
     const double now = s.Now();
@@ -206,7 +206,9 @@ bool GameSession::Step() {
             engine::Vec3 p = player->transform().position();
             float x = AutopilotTarget(s.obstacles, p.x, p.z, player->minXPos, player->maxXPos);
             float want = engine::Clamp01((x + player->maxXPos) / (2 * player->maxXPos));
-            s.share = engine::MoveTowards(s.share, want, 1.2f / 60.0f);
+            // The pointer crosses the screen in under a second, whatever the frame's length.
+            const float reach = frameSeconds ? 1.2f * *frameSeconds : 1.2f / 60.0f;
+            s.share = engine::MoveTowards(s.share, want, reach);
         }
         if (HasButton(world, kNotNow) && Pressable(world, kNotNow)) {
             Press(world, *s.input, r, now, kNotNow, "autopilot");
@@ -254,7 +256,10 @@ bool GameSession::Step() {
         }
     }
 
-    world.Frame();
+    if (frameSeconds)
+        world.Frame(*frameSeconds);
+    else
+        world.Frame();
 
     // What the frame did.
     for (SimEvent& e : s.sceneEvents) {

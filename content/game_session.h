@@ -89,8 +89,9 @@ public:
 
     // Boots the game; false (with error()) for a bad remote setting.
     bool Start();
-    // Runs one frame; false once the run's time is up.
-    bool Step();
+    // Runs one frame (of the world's fixed frame time, or of `frameSeconds`
+    // when given, as a window does); false once the run's time is up.
+    bool Step(std::optional<float> frameSeconds = std::nullopt);
     double seconds() const;
     GameResult Result() const;
     const std::string& error() const { return error_; }

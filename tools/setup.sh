@@ -20,7 +20,9 @@ packages=(
 if [ "${1:-}" = web ]; then
   # emscripten; apt-get source and the SQLite amalgamation (dpkg-dev, xz, tcl);
   # node, npm and Chromium for the browser tests.
-  packages+=(emscripten nodejs npm chromium dpkg-dev xz-utils tcl ca-certificates)
+  packages+=(emscripten nodejs chromium dpkg-dev xz-utils tcl ca-certificates)
+  # Debian's npm, unless the installed node brings its own (other node builds do).
+  command -v npm >/dev/null || packages+=(npm)
 fi
 
 # ./tumble fuzz also needs clang and its libFuzzer runtime.

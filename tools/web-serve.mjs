@@ -3,6 +3,7 @@
 // By default it listens on 127.0.0.1 only; --host 0.0.0.0 lets a phone on the
 // same network open http://<this machine's address>:<port>/.
 import { createServer } from 'node:http';
+import { networkInterfaces } from 'node:os';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 
@@ -54,4 +55,10 @@ if (import.meta.url === `file://${process.argv[1]}`) {
   const server = await startServer(root, port, host);
   const { port: bound } = server.address();
   console.log(`Serving ${root} on http://${host}:${bound}/ (Ctrl+C stops)`);
+  // Listening on every address: name the ones a phone on the same network can open.
+  if (host === '0.0.0.0' || host === '::') {
+    for (const addresses of Object.values(networkInterfaces()))
+      for (const a of addresses ?? [])
+        if (a.family === 'IPv4' && !a.internal) console.log(`  on the network: http://${a.address}:${bound}/`);
+  }
 }

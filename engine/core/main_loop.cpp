@@ -52,7 +52,7 @@ bool RunningInBrowser() {
 
 void SetPageStateProvider(std::function<std::string()> provider) { Provider() = std::move(provider); }
 
-std::string PageState() { return Provider() ? Provider()() : std::string("{}"); }
+std::string PageStateText() { return Provider() ? Provider()() : std::string("{}"); }
 
 }  // namespace engine
 
@@ -60,7 +60,7 @@ std::string PageState() { return Provider() ? Provider()() : std::string("{}"); 
 // The page's test hook: Module.ccall('tr_page_state', 'string').
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tr_page_state() {
     static std::string text;
-    text = engine::PageState();
+    text = engine::PageStateText();
     return text.c_str();
 }
 #endif

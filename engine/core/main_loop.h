@@ -21,6 +21,6 @@ bool RunningInBrowser();
 // place, the scene and the frame count this way). The text is whatever the
 // provider returns, usually a JSON object; without a provider it is "{}".
 void SetPageStateProvider(std::function<std::string()> provider);
-std::string PageState();
+std::string PageStateText();
 
 }  // namespace engine

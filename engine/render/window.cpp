@@ -3,6 +3,10 @@
 
 #include "engine/render/render_gl.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -16,6 +20,18 @@ namespace {
 Window::Window(const RenderOptions& options) : state_(std::make_unique<State>()) {
     State& s = *state_;
     s.gles = options.gles;
+    int width = options.width, height = options.height;
+#ifdef __EMSCRIPTEN__
+    // The page has WebGL2, which is OpenGL ES 3.0; the window is the page's
+    // canvas at the size its style gives it (SDL then follows the resizes).
+    s.gles = true;
+    double cssWidth = 0, cssHeight = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) == EMSCRIPTEN_RESULT_SUCCESS &&
+        cssWidth >= 1 && cssHeight >= 1) {
+        width = static_cast<int>(cssWidth);
+        height = static_cast<int>(cssHeight);
+    }
+#endif
     s.offscreen = options.offscreen;
     if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
@@ -27,7 +43,7 @@ Window::Window(const RenderOptions& options) : state_(std::make_unique<State>())
         SDL_ClearError();  // no controllers: keyboard, mouse and touch still work
 
     SDL_GL_ResetAttributes();
-    if (options.gles) {
+    if (s.gles) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -48,7 +64,7 @@ Window::Window(const RenderOptions& options) : state_(std::make_unique<State>())
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (options.offscreen) flags |= SDL_WINDOW_HIDDEN;
     s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                options.width, options.height, flags);
+                                width, height, flags);
     if (!s.window) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
         s.sdlStarted = false;
@@ -60,7 +76,7 @@ Window::Window(const RenderOptions& options) : state_(std::make_unique<State>())
         s.window = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
         s.sdlStarted = false;
-        Fail(options.gles ? "Could not make an OpenGL ES 3.0 context" : "Could not make an OpenGL 3.3 core context",
+        Fail(s.gles ? "Could not make an OpenGL ES 3.0 context" : "Could not make an OpenGL 3.3 core context",
              "Could not find a valid EGL/GL device: install libgl1-mesa-dri and libegl-mesa0");
     }
     SDL_GL_MakeCurrent(s.window, s.context);

@@ -1,8 +1,12 @@
 #include "engine/services/url_opener.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -10,7 +14,9 @@
 
 #include "engine/core/log.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace engine {
 
@@ -65,6 +71,20 @@ bool UrlOpener::OpenURL(std::string_view url) {
 
 void UrlOpener::SetLauncher(Launcher launcher) { launcher_ = std::move(launcher); }
 
+#ifdef __EMSCRIPTEN__
+// In the browser there are no programs to start: an https link opens in a new
+// tab of the page's browser; a store link has nowhere to go.
+EM_JS(int, tr_open_in_new_tab, (const char* url), {
+    if (typeof window === 'undefined') return 0;
+    window.open(UTF8ToString(url), '_blank', 'noopener');
+    return 1;
+});
+
+bool UrlOpener::SpawnDesktopOpener(const std::string& /*program*/, const std::string& url) {
+    if (!StartsWithIgnoringCase(url, "https://")) return false;
+    return tr_open_in_new_tab(url.c_str()) != 0;
+}
+#else
 bool UrlOpener::SpawnDesktopOpener(const std::string& program, const std::string& url) {
     std::string programArg = program;
     std::string urlArg = url;
@@ -83,5 +103,7 @@ bool UrlOpener::SpawnDesktopOpener(const std::string& program, const std::string
     }).detach();
     return true;
 }
+
+#endif
 
 }  // namespace engine

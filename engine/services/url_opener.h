@@ -6,8 +6,9 @@
 // scheme, control characters or spaces, more than 2048 characters) is refused
 // with an error line and opens nothing. On the desktop the link goes to the
 // desktop's opener (xdg-open), started directly with the link as its single
-// argument, never through a shell. Tests put a stand-in launcher in its
-// place and read what was opened.
+// argument, never through a shell; in the browser an https link opens in a
+// new tab. Tests put a stand-in launcher in its place and read what was
+// opened.
 #pragma once
 
 #include <functional>

@@ -41,6 +41,8 @@ async function launch(profile) {
   const flags = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
                  '--disable-background-networking', '--disable-component-update', '--disable-sync',
                  '--no-first-run', '--disable-quic', '--window-size=540,960', `--user-data-dir=${profile}`];
+  // Chromium refuses to run its sandbox as root (CI machines, containers).
+  if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
   return puppeteer.launch({ executablePath: findChromium(), headless: false, args: flags,
                             defaultViewport: { width: 540, height: 960, hasTouch: true, isMobile: true } });
 }
@@ -59,6 +61,12 @@ async function waitFor(page, what, test, seconds) {
   }
   check(false, what, `last state ${JSON.stringify(last)}`);
   return null;
+}
+
+// Waits until the page has copied every store write to IndexedDB.
+async function savesLanded(page) {
+  const end = Date.now() + 10000;
+  while (Date.now() < end && await page.evaluate(() => !!Module.trSaving)) await new Promise((ok) => setTimeout(ok, 50));
 }
 
 async function open(browser, url) {
@@ -101,19 +109,23 @@ async function playerChecks(base) {
     check(left < before - 0.5, 'a drag to the left moves the rider left', `x ${before} -> ${left}`);
 
     // The ride's picture is not blank and the rider is in it.
-    const shot = await page.screenshot({ encoding: 'binary' });
-    writeFileSync(join(buildDir, 'browser-ride.png'), shot);
-    const picture = await page.evaluate(() => {
-      const c = document.getElementById('canvas');
+    // The page's screenshot, decoded by the page itself (a WebGL canvas keeps
+    // no picture to read back once it has been shown).
+    const shot = await page.screenshot({ encoding: 'base64' });
+    writeFileSync(join(buildDir, 'browser-ride.png'), Buffer.from(shot, 'base64'));
+    const picture = await page.evaluate(async (png) => {
+      const image = new Image();
+      image.src = `data:image/png;base64,${png}`;
+      await image.decode();
       const probe = document.createElement('canvas');
       probe.width = 54; probe.height = 96;
       const g = probe.getContext('2d');
-      g.drawImage(c, 0, 0, 54, 96);
+      g.drawImage(image, 0, 0, 54, 96);
       const data = g.getImageData(0, 0, 54, 96).data;
       const colours = new Set();
       for (let i = 0; i < data.length; i += 4) colours.add((data[i] >> 4) << 8 | (data[i + 1] >> 4) << 4 | data[i + 2] >> 4);
       return colours.size;
-    });
+    }, shot);
     const seen = await state(page);
     check(picture > 20, 'the ride is drawn (not a blank picture)', `${picture} colours`);
     check(seen.rider_on_screen, 'the rider is in the picture', JSON.stringify(seen.rider_screen));
@@ -132,6 +144,15 @@ async function playerChecks(base) {
     if (won) check(true, 'the autopilot wins the level');
     const after = await waitFor(auto.page, 'the win is paid and the next level loads',
                                 (s) => s.level_displayer === 2 && s.page === 'start', 40);
+    await savesLanded(auto.page);
+
+    // A reload of the page keeps the progress.
+    await auto.page.goto(base, { waitUntil: 'load' });
+    const reloaded = await waitFor(auto.page, 'the page boots again after a reload',
+                                   (s) => s.frames > 0 && s.scene_index >= 13 && s.page === 'start', 30);
+    if (reloaded && after)
+      check(reloaded.level_displayer === 2 && reloaded.money === after.money,
+            'the level and the coins survive a reload', `${JSON.stringify(after)} -> ${JSON.stringify(reloaded)}`);
     await auto.page.close();
     await browser.close();
 
@@ -167,7 +188,7 @@ async function determinism() {
   const jobs = [];
   for (const level of levels) for (let seed = 1; seed <= 10; seed++) jobs.push({ level, seed });
   const differing = [];
-  const workers = Math.max(1, cpus().length);
+  const workers = Math.max(1, Number(process.env.TUMBLE_JOBS) || cpus().length);
   let next = 0;
   const node = process.execPath;
   const worker = async () => {
