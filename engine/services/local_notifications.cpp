@@ -26,6 +26,7 @@ long long UnixSeconds(Clock::time_point t) {
 // The desktop's notification service, when a session bus is there:
 // notify-send with the title and body as its own arguments.
 void ShowOnDesktop(const Notification& n) {
+#ifndef __EMSCRIPTEN__  // a page starts no programs: there the note goes to the log
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (bus && *bus) {
         std::string program = "notify-send", appName = "--app-name=Tumbleroll", title = n.title, body = n.body;
@@ -39,6 +40,7 @@ void ShowOnDesktop(const Notification& n) {
             return;
         }
     }
+#endif
     Log::Info("notification: {}: {}", n.title, n.body);
 }
 
