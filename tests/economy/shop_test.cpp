@@ -129,6 +129,7 @@ TEST(Shop, PickingSavesTheIndexSendsTwoEventsAndGoesBackToTheLevel) {
     f->world->Frame();
     EXPECT_EQ(f->world->ActiveSceneIndex(), 14);
     // The close button does the same without a pick.
+    f.reset();  // one world at a time
     auto g = Shop({50, 14});
     ASSERT_TRUE(g->Press("CloseShop"));
     EXPECT_EQ(g->DesignEvents(), std::vector<std::string>{"Closed_Shop"});
@@ -170,6 +171,7 @@ TEST(CustomShopTexts, ShowsTheRemoteLevelHidesWhenReachedAndForGood) {
     f->world->Frame();
     EXPECT_FALSE(f->world->Find("FourthCharacterNote"));
 
+    f.reset();  // one world at a time
     auto reached = Shop({50, 100});
     EXPECT_FALSE(reached->world->Find("FourthCharacterNote"));
 }

@@ -104,8 +104,12 @@ TEST(Showcase, UnlockCountsOneTwoThreeAndOpensTheNextDoor) {
     EXPECT_EQ(f->DesignEvents(), (std::vector<std::string>{"MysteryLevel_Unlocked:MysteryLevelIndex_0:25",
                                                            "MysteryLevel_Unlocked:MysteryLevelIndex_1:25"}));
     // Unlocked for good: a later visit shows the play buttons.
-    auto again = Showcase({0, 25}, nullptr);
+    f->world->LoadScene(2);
+    f->world->Frame();
+    f->world->Frame();
     EXPECT_EQ(Manager().maxUnlockableMysteryLevels, 4);
+    EXPECT_TRUE(f->Pressable("LoadSpecificLevel(3)"));
+    EXPECT_TRUE(f->Pressable("LoadSpecificLevel(4)"));
 }
 
 TEST(Showcase, PositionOneBeforePositionZeroOpensTheThirdDoorOnly) {
@@ -126,6 +130,7 @@ TEST(Showcase, PlayLoadsTheLevelAndCloseGoesBackToTheStoredLevel) {
     ASSERT_TRUE(f->Press("LoadSpecificLevel(3)"));
     f->world->Frame();
     EXPECT_EQ(f->world->ActiveSceneIndex(), 3);
+    f.reset();  // one world at a time
     auto g = Showcase({0, 25});
     ASSERT_TRUE(g->Press("CloseMysteryLevelShowcaseScene"));
     EXPECT_EQ(g->DesignEvents(), std::vector<std::string>{"Closed_MysteryLevelsShowcaseScene"});
