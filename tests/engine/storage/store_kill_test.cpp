@@ -99,11 +99,12 @@ TEST(StoreKill, EveryReturnedWriteSurvivesAKillAtARandomMoment) {
         for (int k = 0; k < kKeys; ++k) {
             if (latest[k] < 0) continue;
             const std::string key = "k" + std::to_string(k);
-            // The reported write, or the one after it that had not yet been reported.
+            // The reported write, or a later write of the same key whose report
+            // had not reached the pipe when the child died; never an older one.
             const int saved = engine::Save().LoadInt(key, -1), set = engine::Settings().GetInt(key, -1);
-            EXPECT_TRUE(saved == latest[k] || saved == latest[k] + kKeys)
+            EXPECT_TRUE(saved >= latest[k] && saved % kKeys == k)
                 << "round " << round << ": save " << key << " = " << saved << ", returned " << latest[k];
-            EXPECT_TRUE(set == latest[k] || set == latest[k] + kKeys)
+            EXPECT_TRUE(set >= latest[k] && set % kKeys == k)
                 << "round " << round << ": settings " << key << " = " << set << ", returned " << latest[k];
         }
     }
