@@ -188,8 +188,9 @@ void BM_HeadlessRidingFrame(benchmark::State& state) {
     for (auto _ : state) ride.session->Step();
 }
 
-void BM_SimEveryLimit(benchmark::State& state) {
-    content::LevelLoad load = content::LoadLevelFile(std::string(TR_SOURCE_DIR) + "/tests/levels/every_limit.toml");
+// The simulator riding a test level with the autopilot, whole rides.
+void RideTestLevel(benchmark::State& state, const char* file) {
+    content::LevelLoad load = content::LoadLevelFile(std::string(TR_SOURCE_DIR) + "/tests/levels/" + file);
     if (!load.level) {
         state.SkipWithError(load.error.Describe().c_str());
         return;
@@ -204,21 +205,8 @@ void BM_SimEveryLimit(benchmark::State& state) {
     state.counters["times_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
 }
 
-void BM_SimSetPieceLevel(benchmark::State& state) {
-    content::LevelLoad load = content::LoadLevelFile(std::string(TR_SOURCE_DIR) + "/tests/levels/helicopter_chase.toml");
-    if (!load.level) {
-        state.SkipWithError(load.error.Describe().c_str());
-        return;
-    }
-    double gameSeconds = 0;
-    for (auto _ : state) {
-        Ride ride({}, 0.02f, *load.level);
-        while (ride.session->Step()) {
-        }
-        gameSeconds += ride.session->seconds();
-    }
-    state.counters["times_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
-}
+void BM_SimEveryLimit(benchmark::State& state) { RideTestLevel(state, "every_limit.toml"); }
+void BM_SimSetPieceLevel(benchmark::State& state) { RideTestLevel(state, "helicopter_chase.toml"); }
 
 // A frame of the level at 6 s into an autopilot ride, drawn offscreen with
 // Mesa's software rasteriser and waited for (glFinish), so the time is honest.
