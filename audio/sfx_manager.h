@@ -1,7 +1,8 @@
 // The level's sound-effects player. It plays the crash sounds the ride and
 // the ragdoll ask for (body impacts, pain, one scream per scene, the finish
 // hit) as overlapping one-shots on one source. The vehicle players
-// (BicycleSFXPlayer, SkateSFXPlayer) add the riding sounds.
+// (BicycleSFXPlayer, SkateSFXPlayer, through RideSFXPlayer) add the riding
+// sounds.
 #pragma once
 
 #include <vector>
