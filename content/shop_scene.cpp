@@ -9,7 +9,6 @@
 #include "content/level_sounds.h"
 #include "content/ui_kit.h"
 #include "economy/custom_shop_texts.h"
-#include "economy/money_controller.h"
 #include "economy/progress_keys.h"
 #include "economy/shop_manager.h"
 #include "engine/graphics/graphics.h"
@@ -100,14 +99,7 @@ void BuildShopScene(engine::World& w) {
                                                 pal::kRed, {0.70f, 0.16f, 0.18f, 1}, 26);
     kit::Label(w, &close.transform(), "CloseMark", "X", 46, pal::kWhite, UiAnchor::Centre, {0, 0}, {84, 84}, true);
     kit::Label(w, p, "ShopTitle", "RIDERS", 56, pal::kWhite, UiAnchor::Top, {0, -140}, {300, 70}, true);
-    engine::UiImage& counter =
-        kit::Panel(w, p, "CoinCounter", UiAnchor::TopRight, {-24, -34}, {170, 70}, {0.18f, 0.14f, 0.36f, 0.85f}, 35);
-    kit::CoinIcon(w, &counter.transform(), UiAnchor::Left, {10, 0}, 54);
-    engine::UiText& amount = kit::Label(w, &counter.transform(), "CoinAmount", "0", 36, pal::kWhite, UiAnchor::Right,
-                                        {-18, 0}, {100, 50}, true, engine::UiTextAlign::Right);
-    auto& money = counter.object().AddComponent<MoneyController>();
-    money.MoneyDisplayerText = amount;
-    money.CoinsTargetPosition = counter;
+    kit::CoinCounter(w, p);
 
     engine::SceneObject& managerObject = w.CreateObject("ShopManager");
     managerObject.SetActive(false);  // created once its entries are filled in

@@ -3,7 +3,6 @@
 #include "content/button_binding.h"
 #include "content/level_sounds.h"
 #include "content/ui_kit.h"
-#include "economy/money_controller.h"
 #include "engine/graphics/graphics.h"
 #include "mystery/mystery_levels_manager.h"
 
@@ -83,14 +82,7 @@ void BuildShowcaseScene(engine::World& w, const std::array<ShowcaseLevel, 3>& le
     close.button->SetOnPress(&manager, &MysteryLevelsManager::CloseMysteryLevelShowcaseScene,
                              "CloseMysteryLevelShowcaseScene");
     kit::Label(w, p, "ShowcaseTitle", "MYSTERY LEVELS", 40, pal::kWhite, UiAnchor::Top, {0, -128}, {440, 50}, true);
-    engine::UiImage& counter =
-        kit::Panel(w, p, "CoinCounter", UiAnchor::TopRight, {-24, -34}, {170, 70}, {0.18f, 0.14f, 0.36f, 0.85f}, 35);
-    kit::CoinIcon(w, &counter.transform(), UiAnchor::Left, {10, 0}, 54);
-    engine::UiText& amount = kit::Label(w, &counter.transform(), "CoinAmount", "0", 36, pal::kWhite, UiAnchor::Right,
-                                        {-18, 0}, {100, 50}, true, engine::UiTextAlign::Right);
-    auto& money = counter.object().AddComponent<MoneyController>();
-    money.MoneyDisplayerText = amount;
-    money.CoinsTargetPosition = counter;
+    kit::CoinCounter(w, p);
 
     for (int i = 0; i < 3; ++i) {
         const ShowcaseLevel& level = levels[static_cast<std::size_t>(i)];

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "economy/money_controller.h"
+
 namespace content::ui_kit {
 
 namespace {
@@ -140,6 +142,18 @@ engine::UiElement& RestartIcon(engine::World& world, engine::Transform* parent, 
     Disc(world, &root.transform(), "ArrowHead", UiAnchor::Centre, {std::cos(a) * r, std::sin(a) * r}, size * 0.28f,
          color);
     return root;
+}
+
+MoneyController& CoinCounter(engine::World& world, engine::Transform* parent) {
+    engine::UiImage& counter =
+        Panel(world, parent, "CoinCounter", UiAnchor::TopRight, {-24, -34}, {170, 70}, {0.18f, 0.14f, 0.36f, 0.85f}, 35);
+    CoinIcon(world, &counter.transform(), UiAnchor::Left, {10, 0}, 54);
+    engine::UiText& amount = Label(world, &counter.transform(), "CoinAmount", "0", 36, palette::kWhite,
+                                   UiAnchor::Right, {-18, 0}, {100, 50}, true, engine::UiTextAlign::Right);
+    auto& money = counter.object().AddComponent<MoneyController>();
+    money.MoneyDisplayerText = amount;
+    money.CoinsTargetPosition = counter;
+    return money;
 }
 
 }  // namespace content::ui_kit

@@ -9,6 +9,8 @@
 #include "engine/core/core.h"
 #include "engine/ui/ui.h"
 
+class MoneyController;
+
 namespace content::ui_kit {
 
 using engine::Color;
@@ -59,6 +61,11 @@ engine::UiButton& RaisedButton(engine::World& world, engine::Transform* parent, 
                                float radius = 28);
 // A dimmed backdrop over the whole screen that takes the presses under a page.
 engine::UiImage& Backdrop(engine::World& world, engine::Transform* parent, float alpha = 0.5f);
+
+// The coin counter at the top right of the shop and showcase pages: a panel
+// with the coin icon and the amount, which its MoneyController keeps up to
+// date.
+MoneyController& CoinCounter(engine::World& world, engine::Transform* parent);
 
 // ------------------------------------------------------------------ icons
 // Each returns the icon's root element, `size` across.
