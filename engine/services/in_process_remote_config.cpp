@@ -12,20 +12,14 @@ void InProcessRemoteConfig::CheckDependenciesAsync(std::function<void(Dependency
 }
 
 void InProcessRemoteConfig::SetDefaultsAsync(DefaultsMap defaults, std::function<void()> done) {
-    Values made;
-    for (auto& [key, value] : defaults) made.insert_or_assign(std::move(key), TextOf(value));
-    state_->defaults = std::move(made);
+    state_->values.SetDefaults(std::move(defaults));
     queue_.Post([done = std::move(done)] {
         if (done) done();
     });
 }
 
 RemoteValue InProcessRemoteConfig::GetValue(std::string_view key) const {
-    if (auto it = state_->active.find(key); it != state_->active.end())
-        return RemoteValue(it->second, RemoteValue::Source::Remote);
-    if (auto it = state_->defaults.find(key); it != state_->defaults.end())
-        return RemoteValue(it->second, RemoteValue::Source::Default);
-    return RemoteValue();
+    return state_->values.Get(key);
 }
 
 void InProcessRemoteConfig::FetchAsync(std::chrono::seconds /*minimumCacheAge*/,
@@ -41,7 +35,7 @@ void InProcessRemoteConfig::FetchAsync(std::chrono::seconds /*minimumCacheAge*/,
             state->info.lastFetchStatus = ConfigInfo::LastFetchStatus::Failure;
             state->info.lastFetchFailureReason = failure;
         } else {
-            state->pending = state->served;
+            state->values.pending = state->served;
             result = {true, FetchResult::Failure::None};
             state->info.lastFetchStatus = ConfigInfo::LastFetchStatus::Success;
             state->info.lastFetchFailureReason = FetchResult::Failure::None;
@@ -53,12 +47,7 @@ void InProcessRemoteConfig::FetchAsync(std::chrono::seconds /*minimumCacheAge*/,
 
 void InProcessRemoteConfig::ActivateAsync(std::function<void(bool activated)> done) {
     queue_.Post([state = state_, done = std::move(done)] {
-        bool changed = false;
-        if (state->pending) {
-            changed = *state->pending != state->active;
-            state->active = std::move(*state->pending);
-            state->pending.reset();
-        }
+        const bool changed = state->values.Activate();
         if (done) done(changed);
     });
 }
@@ -108,7 +97,7 @@ void InProcessRemoteConfig::PushConfigUpdate(std::map<std::string, std::string> 
             update.updatedKeys.push_back(key);
         }
         state->served = next;
-        state->pending = std::move(next);
+        state->values.pending = std::move(next);
         state->info.lastFetchStatus = ConfigInfo::LastFetchStatus::Success;
         state->info.lastFetchFailureReason = FetchResult::Failure::None;
         state->info.fetchTime = std::chrono::system_clock::now();

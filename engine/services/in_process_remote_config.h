@@ -13,6 +13,7 @@
 
 #include "engine/core/main_thread_queue.h"
 #include "engine/services/remote_config_client.h"
+#include "engine/services/remote_value_table.h"
 
 namespace engine {
 
@@ -50,14 +51,12 @@ public:
     void PushFailedConfigUpdate();
 
 private:
-    using Values = std::map<std::string, std::string, std::less<>>;
+    using Values = RemoteValueTable::Values;
     // Shared with the posted completions, so that one still waiting when the
     // client is replaced or destroyed never touches freed memory.
     struct State {
-        Values defaults;
+        RemoteValueTable values;
         std::optional<Values> served;  // empty: no server
-        std::optional<Values> pending;
-        Values active;
         FetchResult::Failure nextFailure = FetchResult::Failure::None;
         DependencyStatus dependencies = DependencyStatus::Available;
         ConfigInfo info;

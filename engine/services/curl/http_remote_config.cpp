@@ -16,12 +16,13 @@
 #include "engine/core/log.h"
 #include "engine/services/curl/http_library.h"
 #include "engine/services/remote_value.h"
+#include "engine/services/remote_value_table.h"
 
 namespace engine {
 
 namespace {
 
-using Values = std::map<std::string, std::string, std::less<>>;
+using Values = RemoteValueTable::Values;
 using SteadyClock = std::chrono::steady_clock;
 
 // Reads {"version": ..., "parameters": {key: value}}; false when the
@@ -135,9 +136,7 @@ private:
 // ================================================================ State
 
 struct HttpRemoteConfig::State {
-    Values defaults;
-    Values active;
-    std::optional<Values> pending;
+    RemoteValueTable values;
     std::optional<Values> fetched;  // the last good document's values
     ConfigInfo info;
     SteadyClock::time_point fetchedAt{};  // for the minimum cache age
@@ -400,7 +399,7 @@ struct HttpRemoteConfig::Worker {
 
     // On the main thread: a successful fetch's values become pending.
     static void Accept(State& s, const Fetched& f) {
-        s.pending = f.values;
+        s.values.pending = f.values;
         s.fetched = f.values;
         s.info.lastFetchStatus = ConfigInfo::LastFetchStatus::Success;
         s.info.lastFetchFailureReason = FetchResult::Failure::None;
@@ -421,7 +420,7 @@ struct HttpRemoteConfig::Worker {
 HttpRemoteConfig::HttpRemoteConfig(MainThreadQueue& queue, HttpRemoteConfigOptions options)
     : queue_(queue), state_(std::make_shared<State>()) {
     state_->file = std::make_unique<ConfigFile>(options.dataDir);
-    state_->active = state_->file->Read("active");
+    state_->values.active = state_->file->Read("active");
     Values fetched = state_->file->Read("fetched");
     worker_ = std::make_unique<Worker>(std::move(options), queue, state_);
     if (!fetched.empty()) {
@@ -465,27 +464,21 @@ void HttpRemoteConfig::CheckDependenciesAsync(std::function<void(DependencyStatu
 }
 
 void HttpRemoteConfig::SetDefaultsAsync(DefaultsMap defaults, std::function<void()> done) {
-    Values made;
-    for (auto& [key, value] : defaults) made.insert_or_assign(std::move(key), TextOf(value));
-    state_->defaults = std::move(made);
+    state_->values.SetDefaults(std::move(defaults));
     queue_.Post([done = std::move(done)] {
         if (done) done();
     });
 }
 
 RemoteValue HttpRemoteConfig::GetValue(std::string_view key) const {
-    if (auto it = state_->active.find(key); it != state_->active.end())
-        return RemoteValue(it->second, RemoteValue::Source::Remote);
-    if (auto it = state_->defaults.find(key); it != state_->defaults.end())
-        return RemoteValue(it->second, RemoteValue::Source::Default);
-    return RemoteValue();
+    return state_->values.Get(key);
 }
 
 void HttpRemoteConfig::FetchAsync(std::chrono::seconds minimumCacheAge, std::function<void(FetchResult)> done) {
     State& s = *state_;
     if (minimumCacheAge.count() > 0 && s.fetched && SteadyClock::now() - s.fetchedAt < minimumCacheAge) {
         queue_.Post([state = state_, done = std::move(done)] {
-            state->pending = state->fetched;
+            state->values.pending = state->fetched;
             if (done) done({true, FetchResult::Failure::None});
         });
         return;
@@ -512,13 +505,9 @@ void HttpRemoteConfig::FetchAsync(std::chrono::seconds minimumCacheAge, std::fun
 
 void HttpRemoteConfig::ActivateAsync(std::function<void(bool activated)> done) {
     queue_.Post([state = state_, done = std::move(done)] {
-        bool changed = false;
-        if (state->pending) {
-            changed = *state->pending != state->active;
-            state->active = std::move(*state->pending);
-            state->pending.reset();
-            if (state->file) state->file->Write("active", state->active);
-        }
+        const bool had = state->values.pending.has_value();
+        const bool changed = state->values.Activate();
+        if (had && state->file) state->file->Write("active", state->values.active);
         if (done) done(changed);
     });
 }
