@@ -10,6 +10,7 @@
 #include "engine/core/data_dir.h"
 #include "engine/core/log.h"
 #include "engine/storage/damaged_file.h"
+#include "engine/storage/sqlite_step.h"
 
 namespace engine {
 
@@ -27,29 +28,9 @@ bool IsDamage(int code) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-std::string Text(sqlite3_stmt* s, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-    return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
-}
-
-void BindText(sqlite3_stmt* s, int index, const std::string& text) {
-    sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-}
-
-// Resets a statement and drops its bindings when a step is over.
-class StepScope {
-public:
-    explicit StepScope(sqlite3_stmt* s) : s_(s) {}
-    ~StepScope() {
-        sqlite3_reset(s_);
-        sqlite3_clear_bindings(s_);
-    }
-    StepScope(const StepScope&) = delete;
-    StepScope& operator=(const StepScope&) = delete;
-
-private:
-    sqlite3_stmt* s_;
-};
+using sqlite::BindText;
+using sqlite::StepScope;
+std::string Text(sqlite3_stmt* s, int column) { return sqlite::ColumnText(s, column); }
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS events("

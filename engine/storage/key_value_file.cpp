@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/storage/damaged_file.h"
+#include "engine/storage/sqlite_step.h"
 
 namespace engine {
 
@@ -50,25 +51,9 @@ Status Failure(sqlite3* db, int code) {
     return s;
 }
 
-// Resets a statement and drops its bindings when a step is over, so bound
-// text never outlives the call that bound it.
-class StepScope {
-public:
-    explicit StepScope(sqlite3_stmt* s) : s_(s) {}
-    ~StepScope() {
-        sqlite3_reset(s_);
-        sqlite3_clear_bindings(s_);
-    }
-    StepScope(const StepScope&) = delete;
-    StepScope& operator=(const StepScope&) = delete;
+using sqlite::StepScope;
 
-private:
-    sqlite3_stmt* s_;
-};
-
-int BindKey(sqlite3_stmt* s, int index, std::string_view key) {
-    return sqlite3_bind_text(s, index, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-}
+int BindKey(sqlite3_stmt* s, int index, std::string_view key) { return sqlite::BindText(s, index, key); }
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 
 #include "engine/core/log.h"
 #include "engine/services/curl/http_library.h"
+#include "engine/storage/sqlite_step.h"
 
 namespace engine {
 
@@ -52,10 +53,7 @@ std::string FirstLine(const std::string& text) {
     return line;
 }
 
-std::string Text(sqlite3_stmt* s, int i) {
-    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-    return std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(s, i)));
-}
+std::string Text(sqlite3_stmt* s, int i) { return sqlite::ColumnText(s, i); }
 
 }  // namespace
 

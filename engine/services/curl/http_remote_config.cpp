@@ -17,6 +17,7 @@
 #include "engine/services/curl/http_library.h"
 #include "engine/services/remote_value.h"
 #include "engine/services/remote_value_table.h"
+#include "engine/storage/sqlite_step.h"
 
 namespace engine {
 
@@ -112,10 +113,7 @@ public:
     }
 
 private:
-    static std::string Text(sqlite3_stmt* s, int i) {
-        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-        return std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(s, i)));
-    }
+    static std::string Text(sqlite3_stmt* s, int i) { return sqlite::ColumnText(s, i); }
     int Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
     bool Put(const std::string& sql, const std::string& a, const std::string& b) {
         sqlite3_stmt* s = nullptr;
