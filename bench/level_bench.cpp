@@ -6,10 +6,13 @@
 //    reports, splinters, the frame around it).
 //  - BM_BareBulletStep: the same Bullet world, with the same bodies, shapes
 //    and joints at the same moment, stepped by a bare loop.
-//    Goal: the first within 1.25 times the second.
+//    Goal: the first within 1.10 times the second.
+//  - BM_FinishFlight: the 3 s of that flight, frame by frame, from the moment
+//    the five panes break (about 250 splinters); times_real_time is game
+//    seconds per CPU second. Goal: at least 300.
 //  - BM_SimWholeLevel: the simulator riding the level with the autopilot;
-//    its times_real_time counter is game seconds per wall-clock second.
-//    Goal: at least 200 on one core.
+//    its times_real_time counter is game seconds per CPU second.
+//    Goal: at least 1,000 on one core.
 //  - BM_SimEveryLimit: the same for tests/levels/every_limit.toml, a level
 //    at every documented limit of the level format at once.
 //    Goal: at least 100.
@@ -113,6 +116,28 @@ void BM_LevelFixedStep(benchmark::State& state) {
     Ride ride;
     ride.ToTheFlight();
     for (auto _ : state) ride.world->Frame();
+}
+
+void BM_FinishFlight(benchmark::State& state) {
+    constexpr int kFrames = 150;  // 3 s of 0.02 s frames
+    double gameSeconds = 0;
+    std::size_t splinters = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ride = std::make_unique<Ride>();
+        ride->ToTheFlight();
+        splinters = 0;
+        for (const auto& o : ride->world->ActiveScene().objects())
+            if (o->name == "Glass Splinter" && o->GetComponent<engine::RigidBody>()) ++splinters;
+        state.ResumeTiming();
+        for (int i = 0; i < kFrames; ++i) ride->world->Frame();
+        gameSeconds += kFrames * 0.02;
+        state.PauseTiming();
+        ride.reset();
+        state.ResumeTiming();
+    }
+    state.counters["times_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    state.counters["splinters"] = static_cast<double>(splinters);
 }
 
 void BM_GameLevelFrame(benchmark::State& state) {
@@ -344,6 +369,7 @@ BENCHMARK(BM_HeadlessRidingFrame)->Arg(0)->Arg(1)->Arg(2)->Iterations(60)->Repet
 BENCHMARK(BM_LevelFixedStep)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameLevelFrame)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareBulletStep)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FinishFlight)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimWholeLevel)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimEveryLimit)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimSetPieceLevel)->Iterations(2)->Unit(benchmark::kMillisecond);

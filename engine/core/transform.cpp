@@ -31,6 +31,19 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     SetRotation(q);
 }
 
+Transform::ChildFrame Transform::FrameForChildren() const {
+    return {glm::inverse(LocalToWorld()), glm::inverse(rotation())};
+}
+
+void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q, const ChildFrame& parentFrame) {
+    if (!parent_) {
+        SetPositionAndRotation(p, q);
+        return;
+    }
+    localPosition_ = Vec3(parentFrame.worldToLocal * Vec4(p, 1.0f));
+    localRotation_ = glm::normalize(parentFrame.inverseRotation * q);
+}
+
 Mat4 Transform::LocalToWorld() const {
     Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                  glm::scale(Mat4(1.0f), localScale_);

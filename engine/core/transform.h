@@ -39,6 +39,18 @@ public:
     void SetEulerAngles(const Vec3& degrees) { SetRotation(rotation::Euler(degrees)); }
     void SetPositionAndRotation(const Vec3& p, const Quat& q);
 
+    // The world-to-local frame of this transform's children: what writing a
+    // child's world pose needs from its parent. Computed once, it serves any
+    // number of writes to children (physics writes every body each step),
+    // as long as this transform and its parents do not move in between.
+    struct ChildFrame {
+        Mat4 worldToLocal{1.0f};
+        Quat inverseRotation{1, 0, 0, 0};
+    };
+    ChildFrame FrameForChildren() const;
+    // SetPositionAndRotation with the parent's frame given (the same numbers).
+    void SetPositionAndRotation(const Vec3& p, const Quat& q, const ChildFrame& parentFrame);
+
     // Unit directions of the local axes in world space.
     Vec3 right() const { return rotation() * vec3::right; }
     Vec3 up() const { return rotation() * vec3::up; }

@@ -304,11 +304,20 @@ void PhysicsScene::SyncBodyPose(BodyState& b) {
     b.stepCenter = body.getCenterOfMassPosition();
 }
 
-void PhysicsScene::WriteBack(BodyState& b, float dt) {
+void PhysicsScene::WriteBack(BodyState& b, float dt, ParentFrameCache& cache) {
     btRigidBody& body = *b.body;
     const btTransform pose = b.ObjectPose();
     Transform& t = b.object->transform();
-    t.SetPositionAndRotation(ToVec(pose.getOrigin()), ToQuat(pose.getRotation()));
+    if (const Transform* parent = t.parent()) {
+        if (cache.parent != parent) {
+            cache.frame = parent->FrameForChildren();
+            cache.parent = parent;
+        }
+        t.SetPositionAndRotation(ToVec(pose.getOrigin()), ToQuat(pose.getRotation()), cache.frame);
+    } else {
+        t.SetPositionAndRotation(ToVec(pose.getOrigin()), ToQuat(pose.getRotation()));
+    }
+    if (t.childCount() > 0) cache.parent = nullptr;  // the frames under it moved
     b.writtenLocalPosition = t.localPosition();
     b.writtenLocalRotation = t.localRotation();
 

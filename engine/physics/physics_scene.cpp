@@ -238,8 +238,9 @@ void PhysicsScene::Prepare() {
 void PhysicsScene::Step(float dt) {
     Prepare();
     world_->stepSimulation(dt, 0, dt);
+    ParentFrameCache frames;  // the splinters of a pane share one parent
     for (auto& b : bodies_)
-        if (b->Usable() && !b->kinematic) WriteBack(*b, dt);
+        if (b->Usable() && !b->kinematic) WriteBack(*b, dt, frames);
     ReportContacts();
 }
 

@@ -216,7 +216,13 @@ private:
     void AddBodyToWorld(BodyState& b);
     BodyState* FindBody(const SceneObject& object) const;
     // after the step
-    void WriteBack(BodyState& b, float dt);
+    // The frame of the parent last written through, kept while no written
+    // transform has children (only then could it have moved).
+    struct ParentFrameCache {
+        const Transform* parent = nullptr;
+        Transform::ChildFrame frame;
+    };
+    void WriteBack(BodyState& b, float dt, ParentFrameCache& cache);
     void ReportContacts();
 
     // Bullet, destroyed in reverse order.

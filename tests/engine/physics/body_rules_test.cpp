@@ -234,5 +234,34 @@ TEST_F(PhysicsBodies, RotationFreezeKeepsTheBodyUpright) {
     EXPECT_GT(body.position().z, 0.5f);
 }
 
+// Bodies write their world pose into transforms that have parents; a parent
+// that is itself a body written in the same step is seen where it is now by
+// the children written after it.
+TEST_F(PhysicsBodies, PosesWrittenThroughParentsAreTheBodiesPoses) {
+    SceneObject& root = Object("pane", Vec3(3, 4, 5));
+    root.transform().SetEulerAngles(Vec3(0, 30, 10));
+    root.transform().SetLocalScale(Vec3(2, 1, 0.5f));
+    SceneObject& group = Object("splinters", Vec3(3, 4.5f, 5), &root.transform());
+    std::vector<RigidBody*> splinters;
+    for (int i = 0; i < 4; ++i) {
+        SceneObject& s = Object("splinter", Vec3(3 + 0.3f * static_cast<float>(i), 4.5f, 5), &group.transform());
+        RigidBody& b = s.AddComponent<RigidBody>();
+        b.AddTorque(Vec3(5, -3, 2 * static_cast<float>(i)), ForceMode::Impulse);
+        splinters.push_back(&b);
+        if (i == 1) {  // the group is a body too, written between the splinters
+            group.AddComponent<SphereCollider>(0.2f);
+            group.AddComponent<RigidBody>().SetVelocity(Vec3(1, 2, 0));
+        }
+    }
+    for (int step = 0; step < 30; ++step) {
+        Steps(1);
+        for (std::size_t i = 2; i < splinters.size(); ++i) {
+            const Transform& t = splinters[i]->transform();
+            EXPECT_LT(glm::length(t.position() - splinters[i]->position()), 1e-4f) << "step " << step;
+            EXPECT_GT(std::abs(glm::dot(t.rotation(), splinters[i]->rotation())), 1 - 1e-6f) << "step " << step;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace physics_test
