@@ -43,9 +43,13 @@ tr_web_library(SDL2::SDL2)
 target_include_directories(SDL2::SDL2 SYSTEM INTERFACE "${TR_WEB_DEPS}/include/SDL2")
 target_link_libraries(SDL2::SDL2 INTERFACE "${TR_WEB_DEPS}/lib/libSDL2.a")
 
-# GL comes from emscripten's WebGL2 headers; engine/web/include/epoxy/gl.h maps them.
+# GL is OpenGL ES 3.0 / WebGL2: the names come from emscripten's GLES 3 headers
+# (engine/web/include/epoxy/gl.h maps them), the context is WebGL2 only. The
+# renderer keeps every vertex and index in buffers, so emscripten's emulation
+# of the ES 3.0 calls WebGL2 lacks (client-side arrays, mapped buffers) is not
+# linked in: it would check every draw call.
 tr_web_library(PkgConfig::EPOXY)
-target_link_options(PkgConfig::EPOXY INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3)
+target_link_options(PkgConfig::EPOXY INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 
 set(BULLET_INCLUDE_DIRS "${TR_WEB_DEPS}/include/bullet")
 set(BULLET_LIBRARIES "${TR_WEB_DEPS}/lib/libBulletDynamics.a" "${TR_WEB_DEPS}/lib/libBulletCollision.a"

@@ -12,6 +12,7 @@
 #include "engine/core/main_loop.h"
 #include "engine/graphics/graphics.h"
 #include "engine/storage/storage.h"
+#include "engine/ui/ui.h"
 #include "screens/ui_controller.h"
 
 namespace content {
@@ -45,6 +46,10 @@ std::string PageStateJson(engine::World& world) {
     std::string_view page = OtherPage(world.ActiveSceneName());
     if (ui && ui->animator) page = LevelPage(ui->animator->CurrentStateName());
     j["page"] = page;
+    // The boot screen's loading bar, 0 to 1.
+    if (page == "boot")
+        if (engine::SceneObject* bar = world.ActiveScene().Find("LoadingBar"))
+            if (const auto* image = bar->GetComponent<engine::UiImage>()) j["boot_fill"] = image->fillAmount;
     j["level_displayer"] = engine::Settings().GetInt(progress_keys::LevelDisplayer, progress_keys::kLevelDisplayerAbsent);
     j["money"] = engine::Settings().GetInt(progress_keys::Money, progress_keys::kMoneyAbsent);
     PlayerController* player = PlayerController::Instacne.get();

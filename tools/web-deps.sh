@@ -43,16 +43,31 @@ fetch() {  # $1: source package; prints the unpacked folder
   echo "$found"
 }
 
+# SDL2 ships its configuration for emscripten (include/SDL_config_emscripten.h):
+# its sources for the browser (the emscripten video, audio, joystick and
+# file system parts, the generic and dummy rest) are compiled straight away.
+# SDL's own CMake set-up would first try a few hundred compiles and links one
+# after another, which costs minutes on a small machine.
+sdl_parts=(. atomic audio audio/disk audio/dummy audio/emscripten cpuinfo dynapi events file
+           filesystem/emscripten haptic haptic/dummy hidapi joystick joystick/emscripten joystick/virtual
+           libm loadso/dlopen locale locale/emscripten misc misc/emscripten power power/emscripten
+           render render/opengles2 render/software sensor sensor/dummy stdlib thread thread/generic
+           timer timer/unix video video/dummy video/emscripten video/yuv2rgb)
 if [ ! -f "$prefix/.sdl2" ]; then
-  echo "web-deps: SDL2 (configure takes a minute or two)" >&2
+  echo "web-deps: SDL2" >&2
   s=$(fetch libsdl2)
-  emcmake cmake -S "$s" -B "$dir/sdl2-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-    -DSDL_PTHREADS=OFF >"$dir/sdl2-configure.log" 2>&1 \
-    || { echo "web-deps: SDL2 configure failed, see $dir/sdl2-configure.log" >&2; exit 1; }
-  cmake --build "$dir/sdl2-build" -j "$jobs" >"$dir/sdl2-build.log" 2>&1 \
-    && cmake --install "$dir/sdl2-build" >>"$dir/sdl2-build.log" 2>&1 \
-    || { echo "web-deps: SDL2 build failed, see $dir/sdl2-build.log" >&2; exit 1; }
+  out=$dir/sdl2-build
+  rm -rf "$out"; mkdir -p "$out"
+  (cd "$s/src" && for part in "${sdl_parts[@]}"; do ls "$part"/*.c; done) \
+    | sed 's|^\./||' >"$out/sources"
+  # One emcc per source, $jobs at a time; the object's name keeps its folder.
+  (cd "$s/src" && xargs -P "$jobs" -I{} sh -c 'emcc -O2 -w -I../include -c "$1" -o "$2/$(echo "$1" | tr / _).o"' _ {} "$out" \
+     <"$out/sources") >"$out/build.log" 2>&1 \
+    || { echo "web-deps: SDL2 build failed, see $out/build.log" >&2; exit 1; }
+  rm -f "$prefix/lib/libSDL2.a"
+  emar rcs "$prefix/lib/libSDL2.a" "$out"/*.o
+  mkdir -p "$prefix/include/SDL2"
+  cp "$s"/include/*.h "$prefix/include/SDL2/"
   touch "$prefix/.sdl2"
 fi
 

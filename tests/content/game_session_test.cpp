@@ -3,6 +3,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <optional>
+
 #include "content/game_session.h"
 #include "content/input_script.h"
 #include "core/player_controller.h"
@@ -18,6 +21,8 @@ struct Play {
     double seconds = 10;
     std::filesystem::path dataDir;  // empty: a fresh one
     std::vector<std::pair<std::string, std::string>> remote;
+    std::optional<float> frame;  // seconds per frame, as a window's clock gives them; none: the fixed 1/60 s
+    std::optional<std::filesystem::path> tableFile;  // a scene table file instead of `table`
 };
 
 // The test build with the test slalom (which the autopilot wins) as its levels.
@@ -29,7 +34,8 @@ std::string SlalomTable(int levels = 2) {
 }
 
 nlohmann::json PlayGame(const Play& p, std::string* error = nullptr) {
-    content::SceneTableLoad load = content::ParseSceneTable(p.table, "test build", test::TestLevelsFolder());
+    content::SceneTableLoad load = p.tableFile ? content::LoadSceneTable(*p.tableFile)
+                                               : content::ParseSceneTable(p.table, "test build", test::TestLevelsFolder());
     EXPECT_TRUE(load.table) << load.error.Describe();
     test::TempDir dir;
     engine::WorldOptions o;
@@ -50,7 +56,7 @@ nlohmann::json PlayGame(const Play& p, std::string* error = nullptr) {
         if (error) *error = session.error();
         return nullptr;
     }
-    while (session.Step()) {
+    while (session.Step(p.frame)) {
     }
     return nlohmann::json::parse(content::ToJson(session.Result()));
 }
@@ -182,6 +188,27 @@ TEST(GameSession, LevelOneIsWonAndTheAutoAdvanceAloneCarriesItToLevelTwoWhichASe
     EXPECT_EQ(again["settings"]["levelDisplayer"], 2);
     EXPECT_EQ(again["settings"]["Money"], first["settings"]["Money"]);
     EXPECT_EQ(States(again, "screens"), (std::vector<std::string>{"MainMenu"}));
+}
+
+// The window's autopilot (a browser's ?autopilot too) steps the game by the
+// frame's real length: the physics keeps its fixed step whatever the frame
+// rate, and the autopilot's steering follows the clock, so it wins the
+// game's own first level at a fast screen's 144 fps as at 10 fps (the
+// longest frame the window's clock counts; a slower page plays in slow motion).
+TEST(GameSession, TheAutopilotWinsTheGamesFirstLevelAtAnyFrameRate) {
+    for (float fps : {10.0f, 20.0f, 60.0f, 144.0f}) {
+        SCOPED_TRACE(testing::Message() << fps << " fps");
+        Play p;
+        p.tableFile = std::filesystem::path(TR_SOURCE_DIR) / "levels" / "build.toml";
+        p.autopilot = true;
+        p.frame = 1.0f / fps;
+        p.seconds = 45;
+        nlohmann::json j = PlayGame(p);
+        ASSERT_FALSE(j.is_null());
+        EXPECT_GT(TimeOf(j["events"], "name", "OnWinGame"), 0) << Names(j["events"]).size() << " events";
+        EXPECT_LT(TimeOf(j["events"], "name", "OnLooseGame"), 0);
+        EXPECT_EQ(j["settings"]["levelDisplayer"], 2);
+    }
 }
 
 TEST(GameSession, PagesListTheLosePageAndTheEmergencyButtonSixSecondsAfterTheFall) {

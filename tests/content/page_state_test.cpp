@@ -46,14 +46,23 @@ TEST(PageState, FollowsTheGameFromTheBootScreenThroughARideToTheNextLevel) {
     EXPECT_FALSE(boot.contains("rider_x"));
     EXPECT_FALSE(boot["riding"]);
     EXPECT_EQ(boot["outcome"], "");
+    EXPECT_EQ(boot["boot_fill"], 0.0);
 
     // Every page seen in order, with the state the first time it was seen.
     std::vector<std::string> pages;
     std::vector<nlohmann::json> firsts;
     long long lastFrames = -1;
     bool framesCount = true;
+    double fill = 0;  // the boot screen's bar at its last frame
+    bool fillGrows = true;
     while (session.Step()) {
         nlohmann::json s = nlohmann::json::parse(engine::PageStateText());
+        if (s["page"] == "boot") {
+            fillGrows = fillGrows && s["boot_fill"].get<double>() >= fill;
+            fill = s["boot_fill"];
+        } else {
+            EXPECT_FALSE(s.contains("boot_fill"));
+        }
         if (lastFrames >= 0) framesCount = framesCount && s["frames"].get<long long>() == lastFrames + 1;
         lastFrames = s["frames"];
         std::string page = s["page"].get<std::string>() + ":" + std::to_string(s["level_displayer"].get<int>());
@@ -64,6 +73,8 @@ TEST(PageState, FollowsTheGameFromTheBootScreenThroughARideToTheNextLevel) {
         if (page == "start:2") break;
     }
     EXPECT_TRUE(framesCount);
+    EXPECT_TRUE(fillGrows);
+    EXPECT_NEAR(fill, 1.0, 1e-6);  // full before the level loads
     EXPECT_EQ(pages, (std::vector<std::string>{"boot:0", "start:1", "riding:1", "win:1", "start:2"}))
         << testing::PrintToString(pages);
     ASSERT_EQ(firsts.size(), 5u);

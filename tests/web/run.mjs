@@ -86,9 +86,26 @@ async function playerChecks(base) {
     const { page, errors, firstFrameMs } = await open(browser, base);
     console.log(`     first frame ${firstFrameMs} ms after the page load`);
     const boot = await state(page);
-    check(boot && boot.scene_index === 0, 'the page starts at the boot screen', JSON.stringify(boot));
-    const level = await waitFor(page, 'the boot screen fills and loads the first level',
-                                (s) => s.scene_index >= 13 && s.page === 'start', 20);
+    check(boot && boot.scene_index === 0 && boot.page === 'boot', 'the page starts at the boot screen', JSON.stringify(boot));
+    // The canvas fills the portrait page, at the device's pixels.
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { css: [c.clientWidth, c.clientHeight], pixels: [c.width, c.height],
+               page: [innerWidth, innerHeight], ratio: devicePixelRatio };
+    });
+    check(canvas.css[0] === canvas.page[0] && canvas.css[1] === canvas.page[1] &&
+          canvas.pixels[0] === Math.round(canvas.css[0] * canvas.ratio) &&
+          canvas.pixels[1] === Math.round(canvas.css[1] * canvas.ratio),
+          'the game fills the page', JSON.stringify(canvas));
+    // The boot screen's bar fills, then the level the player reached loads.
+    const fills = [];
+    const level = await waitFor(page, 'the boot screen fills and loads the first level', (s) => {
+      if (s.page === 'boot' && typeof s.boot_fill === 'number') fills.push(s.boot_fill);
+      return s.scene_index >= 13 && s.page === 'start';
+    }, 20);
+    const grows = fills.every((f, i) => i === 0 || f >= fills[i - 1]);
+    check(grows && fills.some((f) => f > 0 && f < 1) && fills.at(-1) > 0.9,
+          'the boot screen\'s bar fills before the level loads', fills.map((f) => f.toFixed(2)).join(' '));
     if (level) check(level.level_displayer === 1, 'a fresh profile starts at level 1', JSON.stringify(level));
 
     // A tap on the start page starts the ride.
@@ -140,8 +157,13 @@ async function playerChecks(base) {
 
     // The autopilot (a page flag) wins the level; the win is saved.
     const auto = await open(browser, `${base}?autopilot`);
+    const rideStart = await waitFor(auto.page, 'the autopilot starts the ride', (s) => s.riding, 30);
+    const rideClock = Date.now();
     const won = await waitFor(auto.page, 'the autopilot wins the level', (s) => s.outcome === 'win' || s.level_displayer > 1, 120);
-    if (won) check(true, 'the autopilot wins the level');
+    if (won) {
+      check(true, 'the autopilot wins the level');
+      if (rideStart) console.log(`     the autopilot's ride: ${((won.frames - rideStart.frames) * 1000 / (Date.now() - rideClock)).toFixed(1)} fps`);
+    }
     const after = await waitFor(auto.page, 'the win is paid and the next level loads',
                                 (s) => s.level_displayer === 2 && s.page === 'start', 40);
     await savesLanded(auto.page);
@@ -184,7 +206,9 @@ async function playerChecks(base) {
 // native one does.
 async function determinism() {
   if (!native) { console.log('skip determinism: no --native tumbleroll given'); return; }
-  const levels = readdirSync(join(repo, 'levels')).filter((f) => f.endsWith('.toml') && f !== 'build.toml');
+  // The regular levels and the mystery levels.
+  const levels = ['levels', 'levels/mystery'].flatMap((dir) => readdirSync(join(repo, dir))
+    .filter((f) => f.endsWith('.toml') && f !== 'build.toml').map((f) => join(dir, f)));
   const jobs = [];
   for (const level of levels) for (let seed = 1; seed <= 10; seed++) jobs.push({ level, seed });
   const differing = [];
@@ -194,7 +218,7 @@ async function determinism() {
   const worker = async () => {
     while (next < jobs.length) {
       const { level, seed } = jobs[next++];
-      const path = join(repo, 'levels', level);
+      const path = join(repo, level);
       const common = ['sim', path, '--autopilot', '--seed', String(seed), '--json'];
       const [a, b] = await Promise.all([
         run(native, common, { maxBuffer: 1 << 26 }),
@@ -211,8 +235,13 @@ async function determinism() {
 const server = await startServer(buildDir, 0, '127.0.0.1');
 const base = `http://127.0.0.1:${server.address().port}/`;
 try {
-  await playerChecks(base);
-  await determinism();
+  const timed = async (what, part) => {
+    const start = Date.now();
+    await part();
+    console.log(`     ${what}: ${((Date.now() - start) / 1000).toFixed(1)} s`);
+  };
+  await timed('playing in the browser', () => playerChecks(base));
+  await timed('the simulators compared', determinism);
 } catch (e) {
   check(false, 'the browser tests ran to the end', e.stack ?? String(e));
 } finally {
