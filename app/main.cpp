@@ -208,6 +208,7 @@ struct SimArgs {
     std::vector<float> skills;
     bool all = false;
     int seeds = 10;
+    bool seedsGiven = false;  // --seeds on the command line
     int jobs = 0;
     std::string record, replay;
     double maxSeconds = 120;
@@ -402,31 +403,42 @@ int RunSimCommand(const SimArgs& a, const char* argv0) {
     }
     options.record = !a.record.empty();
     if (!ParseRemote(a.remote, options.remote)) return 2;
-    std::optional<RunDirectory> scratch;
-    engine::WorldOptions world;
-    world.seed = options.seed;
-    if (a.dataDir.empty()) scratch.emplace();
-    world.dataDir = a.dataDir.empty() ? scratch->path() : std::filesystem::path(a.dataDir);
+    // --seeds with one level: that many rides, seed after seed, each in a world
+    // (and a fresh data directory) of its own, as that many runs would ride.
+    const int rides = a.seedsGiven ? a.seeds : 1;
+    if (rides > 1 && (!a.record.empty() || !a.replay.empty())) {
+        std::cerr << "sim: --seeds with a LEVEL rides several seeds: leave out --record and --replay\n";
+        return 2;
+    }
     engine::Log::SetQuiet(true);
-    std::optional<content::SimResult> result;
-    {
-        engine::World w(world);
-        content::SimRun run = content::RunSim(w, *level, options);
-        if (!run.result) {
-            std::cerr << run.error << "\n";
-            return 2;
+    const std::uint64_t firstSeed = options.seed;
+    for (int ride = 0; ride < rides; ++ride) {
+        options.seed = firstSeed + static_cast<std::uint64_t>(ride);
+        std::optional<RunDirectory> scratch;
+        engine::WorldOptions world;
+        world.seed = options.seed;
+        if (a.dataDir.empty()) scratch.emplace();
+        world.dataDir = a.dataDir.empty() ? scratch->path() : std::filesystem::path(a.dataDir);
+        std::optional<content::SimResult> result;
+        {
+            engine::World w(world);
+            content::SimRun run = content::RunSim(w, *level, options);
+            if (!run.result) {
+                std::cerr << run.error << "\n";
+                return 2;
+            }
+            result = run.result;
         }
-        result = run.result;
-    }
-    if (!a.record.empty()) {
-        std::ofstream out(a.record, std::ios::binary | std::ios::trunc);
-        out << result->replay;
-        if (!out.flush()) {
-            std::cerr << "--record " << a.record << ": cannot write the file\n";
-            return 1;
+        if (!a.record.empty()) {
+            std::ofstream out(a.record, std::ios::binary | std::ios::trunc);
+            out << result->replay;
+            if (!out.flush()) {
+                std::cerr << "--record " << a.record << ": cannot write the file\n";
+                return 1;
+            }
         }
+        std::cout << (a.json ? content::ToJson(*result) + "\n" : content::ToText(*result)) << std::flush;
     }
-    std::cout << (a.json ? content::ToJson(*result) + "\n" : content::ToText(*result));
     return 0;
 }
 
@@ -690,7 +702,9 @@ static int Main(int argc, char** argv) {
     CLI::App* simCommand = app.add_subcommand("sim", "Ride a level headless and print what happened");
     simCommand->add_option("LEVEL", sim.level, "The level file (levels/*.toml)");
     simCommand->add_flag("--all", sim.all, "Ride every regular level and print the level table");
-    simCommand->add_option("--seeds", sim.seeds, "With --all: seeds per level and rider (default 10)")
+    simCommand->add_option("--seeds", sim.seeds,
+                           "With --all: seeds per level and rider (default 10); with a LEVEL: ride this many "
+                           "seeds from --seed on, one after another (with --json one line each)")
         ->check(CLI::Range(1, 10000));
     simCommand->add_option("--skill", sim.skills,
                            "Autopilot skill 0..1 (1: its best); with --all one table column per skill")
@@ -743,7 +757,10 @@ static int Main(int argc, char** argv) {
         // Help exits 0; any bad option exits 2 with the reason.
         return app.exit(e) == 0 ? 0 : 2;
     }
-    if (*simCommand) return RunSimCommand(sim, argv[0]);
+    if (*simCommand) {
+        sim.seedsGiven = simCommand->count("--seeds") > 0;
+        return RunSimCommand(sim, argv[0]);
+    }
     if (*formatCommand) {
         std::cout << content::LevelFormat();
         return 0;

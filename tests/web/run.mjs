@@ -159,13 +159,15 @@ async function playerChecks(base) {
     const auto = await open(browser, `${base}?autopilot`);
     const rideStart = await waitFor(auto.page, 'the autopilot starts the ride', (s) => s.riding, 30);
     const rideClock = Date.now();
-    const won = await waitFor(auto.page, 'the autopilot wins the level', (s) => s.outcome === 'win' || s.level_displayer > 1, 120);
+    // A page slower than 10 fps plays in slow motion (the game's clock counts
+    // at most 0.1 s a frame): the waits allow for 2 fps.
+    const won = await waitFor(auto.page, 'the autopilot wins the level', (s) => s.outcome === 'win' || s.level_displayer > 1, 240);
     if (won) {
       check(true, 'the autopilot wins the level');
       if (rideStart) console.log(`     the autopilot's ride: ${((won.frames - rideStart.frames) * 1000 / (Date.now() - rideClock)).toFixed(1)} fps`);
     }
     const after = await waitFor(auto.page, 'the win is paid and the next level loads',
-                                (s) => s.level_displayer === 2 && s.page === 'start', 40);
+                                (s) => s.level_displayer === 2 && s.page === 'start', 90);
     await savesLanded(auto.page);
 
     // A reload of the page keeps the progress.
@@ -203,32 +205,35 @@ async function playerChecks(base) {
 }
 
 // The simulator compiled to WebAssembly rides every level exactly as the
-// native one does.
+// native one does: each level's ten seeds in one run of each (sim --seeds),
+// one JSON line per ride.
 async function determinism() {
   if (!native) { console.log('skip determinism: no --native tumbleroll given'); return; }
   // The regular levels and the mystery levels.
   const levels = ['levels', 'levels/mystery'].flatMap((dir) => readdirSync(join(repo, dir))
     .filter((f) => f.endsWith('.toml') && f !== 'build.toml').map((f) => join(dir, f)));
-  const jobs = [];
-  for (const level of levels) for (let seed = 1; seed <= 10; seed++) jobs.push({ level, seed });
+  const seeds = 10;
   const differing = [];
+  let rides = 0;
   const workers = Math.max(1, Number(process.env.TUMBLE_JOBS) || cpus().length);
   let next = 0;
   const node = process.execPath;
   const worker = async () => {
-    while (next < jobs.length) {
-      const { level, seed } = jobs[next++];
-      const path = join(repo, level);
-      const common = ['sim', path, '--autopilot', '--seed', String(seed), '--json'];
+    while (next < levels.length) {
+      const level = levels[next++];
+      const common = ['sim', join(repo, level), '--autopilot', '--seed', '1', '--seeds', String(seeds), '--json'];
       const [a, b] = await Promise.all([
         run(native, common, { maxBuffer: 1 << 26 }),
         run(node, ['--no-experimental-fetch', join(buildDir, 'tumbleroll_node.js'), ...common], { maxBuffer: 1 << 26 }),
       ]);
-      if (a.stdout !== b.stdout) differing.push(`${level} seed ${seed}`);
+      const ours = a.stdout.trim().split('\n'), theirs = b.stdout.trim().split('\n');
+      if (ours.length !== seeds) throw new Error(`native sim rode ${ours.length} of ${seeds} seeds of ${level}`);
+      for (let i = 0; i < seeds; i++) if (ours[i] !== theirs[i]) differing.push(`${level} seed ${i + 1}`);
+      rides += seeds;
     }
   };
   await Promise.all(Array.from({ length: workers }, worker));
-  check(differing.length === 0, `the WebAssembly simulator rides ${jobs.length} runs exactly like the native one`,
+  check(differing.length === 0, `the WebAssembly simulator rides ${rides} runs (${levels.length} levels, ${seeds} seeds) exactly like the native one`,
         differing.join(', '));
 }
 
