@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -59,6 +60,8 @@ TEST(CommandLine, BadValuesExitTwoNamingTheFlag) {
         {"sim " + dir.path().string(), "is a directory"},
         {"sim /dev/zero", "not a regular file"},
         {"sim " + kLevel + " --input /dev/zero", "not a regular file"},
+        {"sim " + kLevel + " --seeds 0", "--seeds"},
+        {"sim " + kLevel + " --seeds 2 --record " + (dir.path() / "r.txt").string(), "--record"},
     };
     for (const Case& c : cases) {
         Outcome run = Tumbleroll(c.args);
@@ -74,6 +77,22 @@ TEST(CommandLine, TheLimitsThemselvesAreAccepted) {
         Outcome run = Tumbleroll(args);
         EXPECT_EQ(run.status, 0) << args << "\n" << run.output;
     }
+}
+
+// sim --seeds rides the seeds one after another in one process: the very
+// rides (and JSON lines) of one run per seed.
+TEST(CommandLine, SeedsRideOneAfterAnotherAsSeparateRunsWould) {
+    const std::string ride = "sim " + kLevel + " --autopilot --max-seconds 8 --json";
+    Outcome together = Tumbleroll(ride + " --seed 5 --seeds 3");
+    ASSERT_EQ(together.status, 0) << together.output;
+    std::string apart;
+    for (int seed = 5; seed <= 7; ++seed) {
+        Outcome one = Tumbleroll(ride + " --seed " + std::to_string(seed));
+        ASSERT_EQ(one.status, 0) << one.output;
+        apart += one.output;
+    }
+    EXPECT_EQ(together.output, apart);
+    EXPECT_EQ(std::count(together.output.begin(), together.output.end(), '\n'), 3);
 }
 
 TEST(CommandLine, NoTemporaryDirectoryEndsWithAMessageNotAnAbort) {
