@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 
 #include "content/game_session.h"
@@ -316,15 +317,22 @@ void BM_RenderRichestLevelFrame(benchmark::State& state) {
         renderer.Finish();
     }
     std::vector<double> times;
+    const std::clock_t cpuStart = std::clock();
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         renderer.DrawFrame();
         renderer.Finish();
         times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
+    // Every thread's CPU time per frame (the rasteriser's too): the figure
+    // that holds still on a busy machine, where the wall-clock one does not.
+    const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     std::sort(times.begin(), times.end());
     double median = times[times.size() / 2];
     state.SetLabel(richest.name);
+    state.counters["all_threads_cpu_ms"] = cpu * 1000 / static_cast<double>(times.size());
+    state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
+    state.counters["drawn"] = renderer.stats().objectsDrawn;
     state.counters["median_ms"] = median * 1000;
     state.counters["fps"] = 1.0 / median;
     state.counters["draw_calls"] = renderer.stats().drawCalls;
@@ -355,6 +363,7 @@ void BM_SimEveryLevel(benchmark::State& state) {
 
 BENCHMARK(BM_RenderRichestLevelFrame)
     ->ArgsProduct({{540}, {960}, {1, 0}})
+    ->ArgsProduct({{270}, {480}, {1, 0}})
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimEveryLevel)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -100,13 +100,21 @@ std::shared_ptr<engine::Mesh> Course::BuildMesh(const Paint& paint) const {
         float from, to;  // shares of the width, -0.5 .. 0.5
         int kind;        // 0 asphalt, 1 kerb, 2 centre line
     };
-    const Band bands[] = {{-0.5f, -0.47f, 1}, {-0.47f, -0.25f, 0}, {-0.25f, -0.008f, 0},
-                          {-0.008f, 0.008f, 2}, {0.008f, 0.25f, 0}, {0.25f, 0.47f, 0}, {0.47f, 0.5f, 1}};
-    for (std::size_t k = 0; k + 1 < samples_.size(); ++k) {
+    // The surface is flat across the width, so one band per colour will do.
+    const Band bands[] = {{-0.5f, -0.47f, 1}, {-0.47f, -0.008f, 0}, {-0.008f, 0.008f, 2}, {0.008f, 0.47f, 0},
+                          {0.47f, 0.5f, 1}};
+    auto dashed = [](const Sample& s) { return static_cast<int>(s.z / 3) % 2 == 0; };
+    for (std::size_t k = 0, next = 1; k + 1 < samples_.size(); k = next) {
+        // Rows a metre long (the collision's), or one sample where a gap or
+        // a dash of the centre line begins or ends.
+        next = k + 1;
+        if (k + 2 < samples_.size() && !samples_[k].gap && !samples_[k + 1].gap && !samples_[k + 2].gap &&
+            dashed(samples_[k + 1]) == dashed(samples_[k]))
+            next = k + 2;
         const Sample& a = samples_[k];
-        const Sample& b = samples_[k + 1];
+        const Sample& b = samples_[next];
         if (a.gap || b.gap) continue;
-        bool dash = static_cast<int>(a.z / 3) % 2 == 0;
+        bool dash = dashed(a);
         for (const Band& band : bands) {
             engine::Color c = band.kind == 1 ? edge : band.kind == 2 && dash ? stripe : asphalt;
             auto base = static_cast<std::uint32_t>(mesh->vertices.size());

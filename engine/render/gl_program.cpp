@@ -12,10 +12,10 @@ const char* Header(bool gles) {
                 : "#version 330 core\n";
 }
 
-GLuint Compile(GLenum type, const char* body, bool gles, const char* name) {
+GLuint Compile(GLenum type, const std::string& body, bool gles, const char* name, const std::string& defines) {
     GLuint s = glCreateShader(type);
-    const char* parts[2] = {Header(gles), body};
-    glShaderSource(s, 2, parts, nullptr);
+    const char* parts[3] = {Header(gles), defines.c_str(), body.c_str()};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -31,11 +31,12 @@ GLuint Compile(GLenum type, const char* body, bool gles, const char* name) {
 
 }  // namespace
 
-GLuint Program(const char* vertexBody, const char* fragmentBody, bool gles, const char* name) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertexBody, gles, name);
+GLuint Program(const std::string& vertexBody, const std::string& fragmentBody, bool gles, const char* name,
+               const std::string& defines) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertexBody, gles, name, defines);
     GLuint fs = 0;
     try {
-        fs = Compile(GL_FRAGMENT_SHADER, fragmentBody, gles, name);
+        fs = Compile(GL_FRAGMENT_SHADER, fragmentBody, gles, name, defines);
     } catch (...) {
         glDeleteShader(vs);
         throw;

@@ -15,6 +15,7 @@ struct GpuMesh {
     std::uint64_t version = 0;
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
     GLsizei indexCount = 0;
+    bool normals = false;  // false: the lit program derives flat normals per pixel
     Vec3 boundsMin{0}, boundsMax{0};  // local space
     // Big meshes (a course ribbon) are cut into runs of consecutive triangles
     // with their own bounds, so the parts outside a view are skipped.
@@ -50,24 +51,31 @@ struct SpriteVertex {
     float shape = 0, param = 0, fill = 1;
 };
 
+// A program that lights meshes, and its uniforms (-1: not in this variant).
+struct LitProgram {
+    GLuint program = 0;
+    GLint viewProj = -1, lightViewProj = -1, normalOffset = -1, cameraPosition = -1, sunDirection = -1,
+          sunColor = -1, ambient = -1, skyColor = -1, fogColor = -1, fog = -1, transparent = -1,
+          shadowMap = -1;
+};
+
 struct Renderer::Gpu {
     bool gles = false;
-    // Programs and their uniforms.
-    GLuint lit = 0, depth = 0, sky = 0, sprite = 0, particle = 0;
-    struct {
-        GLint viewProj, lightViewProj, normalOffset, cameraPosition, sunDirection, sunColor, ambient, skyColor,
-            fogColor, fog, shadowOn, shadowTexel, transparent, shadowMap;
-    } litU{};
+    // Programs and their uniforms. The lit programs are made when first
+    // drawn with: lit[shadows] per pixel, matte[shadows] per vertex.
+    LitProgram lit[2], matte[2];
+    // Sprites: sprite for plain quads (and labels), shapedSprite for the rest.
+    GLuint depth = 0, sky = 0, sprite = 0, shapedSprite = 0, particle = 0;
     GLint depthViewProj = -1;
     struct {
-        GLint inverseViewProj, cameraPosition, skyTop, skyHorizon, fogColor;
+        GLint inverseViewProj, cameraPosition, skyTop, skyHorizon, fogColor, grid;
     } skyU{};
-    GLint spriteMatrix = -1, spriteTexture = -1;
+    GLint spriteMatrix = -1, spriteTexture = -1, shapedSpriteMatrix = -1, shapedSpriteTexture = -1;
     struct {
         GLint viewProj, cameraPosition, cameraRight, cameraUp, fogColor, fog;
     } particleU{};
 
-    GLuint emptyVao = 0;  // for the sky triangle
+    GLuint emptyVao = 0;  // for the sky grid
     GLuint instanceBuffer = 0, shadowInstanceBuffer = 0;
     GLuint spriteVao = 0, spriteBuffer = 0;
     GLuint particleVao = 0, particleCorners = 0, particleInstances = 0;
@@ -87,6 +95,10 @@ struct Renderer::Gpu {
 };
 
 namespace render {
+
+// The lit program for matte meshes or for the rest, with or without shadows;
+// compiled the first time it is asked for. Throws like gl::Program.
+const LitProgram& LitProgramFor(Renderer::Gpu& gpu, bool matte, bool shadows);
 
 // Uploads (or re-uploads after its version changed) a mesh; counts uploads.
 GpuMesh& MeshFor(Renderer::Gpu& gpu, const std::shared_ptr<Mesh>& mesh, RenderStats& stats);

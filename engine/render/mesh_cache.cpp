@@ -75,6 +75,7 @@ void Upload(GpuMesh& g, const Mesh& m) {
                                 glm::length(hi - lo) * 0.5f});
         }
     }
+    g.normals = hasNormals;
     g.boundsMin = m.BoundsMin();
     g.boundsMax = m.BoundsMax();
     g.version = m.version;

@@ -25,9 +25,11 @@ struct Window::State {
 namespace gl {
 
 // Compiles and links a program from GLSL bodies written for both GLSL 3.30
-// core and GLSL ES 3.00: the version line and precisions are put in front.
+// core and GLSL ES 3.00: the version line and precisions are put in front,
+// then `defines` (lines such as "#define SHADOWS\n" choosing a variant).
 // Throws std::runtime_error with the compiler's log.
-GLuint Program(const char* vertexBody, const char* fragmentBody, bool gles, const char* name);
+GLuint Program(const std::string& vertexBody, const std::string& fragmentBody, bool gles, const char* name,
+               const std::string& defines = "");
 
 }  // namespace gl
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <tuple>
 
 #include "engine/render/gpu.h"
 #include "engine/render/render_gl.h"
@@ -24,22 +25,19 @@ bool Renderer::isOpen() const { return gpu_ != nullptr; }
 namespace {
 
 void MakePrograms(Renderer::Gpu& g) {
-    g.lit = gl::Program(shaders::kLitVertex, shaders::kLitFragment, g.gles, "lit mesh");
     g.depth = gl::Program(shaders::kDepthVertex, shaders::kDepthFragment, g.gles, "shadow depth");
     g.sky = gl::Program(shaders::kSkyVertex, shaders::kSkyFragment, g.gles, "sky");
     g.sprite = gl::Program(shaders::kSpriteVertex, shaders::kSpriteFragment, g.gles, "sprite");
+    g.shapedSprite = gl::Program(shaders::kSpriteVertex, shaders::kSpriteFragment, g.gles, "shaped sprite", "#define SHAPES\n");
     g.particle = gl::Program(shaders::kParticleVertex, shaders::kParticleFragment, g.gles, "particle");
     auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    g.litU = {u(g.lit, "uViewProj"),     u(g.lit, "uLightViewProj"), u(g.lit, "uNormalOffset"),
-              u(g.lit, "uCameraPosition"), u(g.lit, "uSunDirection"), u(g.lit, "uSunColor"),
-              u(g.lit, "uAmbient"),      u(g.lit, "uSkyColor"),      u(g.lit, "uFogColor"),
-              u(g.lit, "uFog"),          u(g.lit, "uShadowOn"),      u(g.lit, "uShadowTexel"),
-              u(g.lit, "uTransparent"),  u(g.lit, "uShadowMap")};
     g.depthViewProj = u(g.depth, "uViewProj");
     g.skyU = {u(g.sky, "uInverseViewProj"), u(g.sky, "uCameraPosition"), u(g.sky, "uSkyTop"),
-              u(g.sky, "uSkyHorizon"), u(g.sky, "uFogColor")};
+              u(g.sky, "uSkyHorizon"), u(g.sky, "uFogColor"), u(g.sky, "uGrid")};
     g.spriteMatrix = u(g.sprite, "uMatrix");
     g.spriteTexture = u(g.sprite, "uTexture");
+    g.shapedSpriteMatrix = u(g.shapedSprite, "uMatrix");
+    g.shapedSpriteTexture = u(g.shapedSprite, "uTexture");
     g.particleU = {u(g.particle, "uViewProj"),   u(g.particle, "uCameraPosition"), u(g.particle, "uCameraRight"),
                    u(g.particle, "uCameraUp"),   u(g.particle, "uFogColor"),       u(g.particle, "uFog")};
 }
@@ -119,8 +117,11 @@ void FreeGpu(Renderer::Gpu& g) {
     render::FreeMeshes(g);
     for (auto& [id, tex] : g.textures) glDeleteTextures(1, &tex);
     g.textures.clear();
-    for (GLuint p : {g.lit, g.depth, g.sky, g.sprite, g.particle})
+    for (GLuint p : {g.depth, g.sky, g.sprite, g.shapedSprite, g.particle})
         if (p) glDeleteProgram(p);
+    for (LitProgram* programs : {g.lit, g.matte})
+        for (int i = 0; i < 2; ++i)
+            if (programs[i].program) glDeleteProgram(programs[i].program);
     for (GLuint* vao : {&g.emptyVao, &g.spriteVao, &g.particleVao})
         if (*vao) glDeleteVertexArrays(1, vao);
     for (GLuint* b : {&g.instanceBuffer, &g.shadowInstanceBuffer, &g.spriteBuffer, &g.particleCorners, &g.particleInstances})
@@ -132,6 +133,28 @@ void FreeGpu(Renderer::Gpu& g) {
 
 }  // namespace
 
+const LitProgram& render::LitProgramFor(Renderer::Gpu& g, bool matte, bool shadows) {
+    LitProgram& p = (matte ? g.matte : g.lit)[shadows ? 1 : 0];
+    if (p.program) return p;
+    const std::string fragment = std::string(shaders::kShadowLookup) + (matte ? shaders::kMatteFragment : shaders::kLitFragment);
+    p.program = gl::Program(matte ? shaders::kMatteVertex : shaders::kLitVertex, fragment, g.gles,
+                            matte ? "matte mesh" : "lit mesh", shadows ? "#define SHADOWS\n" : "");
+    auto u = [&](const char* n) { return glGetUniformLocation(p.program, n); };
+    p.viewProj = u("uViewProj");
+    p.lightViewProj = u("uLightViewProj");
+    p.normalOffset = u("uNormalOffset");
+    p.cameraPosition = u("uCameraPosition");
+    p.sunDirection = u("uSunDirection");
+    p.sunColor = u("uSunColor");
+    p.ambient = u("uAmbient");
+    p.skyColor = u("uSkyColor");
+    p.fogColor = u("uFogColor");
+    p.fog = u("uFog");
+    p.transparent = u("uTransparent");
+    p.shadowMap = u("uShadowMap");
+    return p;
+}
+
 bool Renderer::Open(const RenderOptions& options) {
     Close();
     options_ = options;
@@ -142,6 +165,10 @@ bool Renderer::Open(const RenderOptions& options) {
         gpu_ = std::make_unique<Gpu>();
         gpu_->gles = window_->gles();
         MakePrograms(*gpu_);
+        // The programs a first frame needs (compiled now so a failure shows
+        // here); the variants for shadows switched on later come when drawn.
+        for (bool matte : {true, false})
+            for (bool shadowed : {false, options.shadows}) render::LitProgramFor(*gpu_, matte, shadowed);
         MakeBuffers(*gpu_, std::clamp(options.shadowMapSize, 256, 4096));
     } catch (const std::exception& e) {
         error_ = e.what();
@@ -180,9 +207,16 @@ void Renderer::DrawFrame() {
     SubmitUi();
     if (!g.quads.empty()) {
         std::vector<SpriteVertex> verts;
-        std::vector<std::pair<int, int>> runs;  // texture id, first vertex
+        struct Run {
+            int texture;
+            bool shaped;  // rounded, round or partly filled: the shaped program
+            int first;    // vertex
+        };
+        std::vector<Run> runs;
         for (const ScreenQuad& q : g.quads) {
-            if (runs.empty() || runs.back().first != q.texture) runs.emplace_back(q.texture, static_cast<int>(verts.size()));
+            const bool shaped = q.shape != 0 || q.radialFill < 1;
+            if (runs.empty() || runs.back().texture != q.texture || runs.back().shaped != shaped)
+                runs.push_back({q.texture, shaped, static_cast<int>(verts.size())});
             const Color c = q.color;
             const float hx = 0.5f * (q.max.x - q.min.x), hy = 0.5f * (q.max.y - q.min.y);
             const auto shape = static_cast<float>(q.shape);
@@ -197,20 +231,25 @@ void Renderer::DrawFrame() {
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(g.sprite);
         const Mat4 screen = glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f);
-        glUniformMatrix4fv(g.spriteMatrix, 1, GL_FALSE, &screen[0][0]);
-        glUniform1i(g.spriteTexture, 0);
+        for (const auto& [program, matrix, texture] :
+             {std::tuple{g.shapedSprite, g.shapedSpriteMatrix, g.shapedSpriteTexture},
+              std::tuple{g.sprite, g.spriteMatrix, g.spriteTexture}}) {
+            glUseProgram(program);
+            glUniformMatrix4fv(matrix, 1, GL_FALSE, &screen[0][0]);
+            glUniform1i(texture, 0);
+        }
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(g.spriteVao);
         glBindBuffer(GL_ARRAY_BUFFER, g.spriteBuffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(SpriteVertex)), verts.data(),
                      GL_STREAM_DRAW);
         for (std::size_t i = 0; i < runs.size(); ++i) {
-            const int end = i + 1 < runs.size() ? runs[i + 1].second : static_cast<int>(verts.size());
-            auto it = g.textures.find(runs[i].first);
+            const int end = i + 1 < runs.size() ? runs[i + 1].first : static_cast<int>(verts.size());
+            auto it = g.textures.find(runs[i].texture);
+            if (i == 0 || runs[i].shaped != runs[i - 1].shaped) glUseProgram(runs[i].shaped ? g.shapedSprite : g.sprite);
             glBindTexture(GL_TEXTURE_2D, it != g.textures.end() ? it->second : g.whiteTexture);
-            glDrawArrays(GL_TRIANGLES, runs[i].second, end - runs[i].second);
+            glDrawArrays(GL_TRIANGLES, runs[i].first, end - runs[i].first);
             ++stats_.drawCalls;
         }
         glBindVertexArray(0);

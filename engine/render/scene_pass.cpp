@@ -125,7 +125,8 @@ void ScenePass::SetUpCamera() {
 }
 
 std::vector<ScenePass::Batch> ScenePass::MakeBatches(const std::vector<const Item*>& items,
-                                                     std::vector<float>& instances, const Planes& planes) const {
+                                                     std::vector<float>& instances, const Planes& planes,
+                                                     const Planes* box, bool inBox) const {
     // Same mesh: one instanced draw; the material travels with each instance.
     std::unordered_map<const GpuMesh*, std::size_t> slot;
     std::vector<std::vector<const Item*>> groups;
@@ -148,13 +149,17 @@ std::vector<ScenePass::Batch> ScenePass::MakeBatches(const std::vector<const Ite
                                           glm::length(Vec3(it.model[2]))});
             auto& ranges = batches[b].ranges;
             for (const GpuMesh::Chunk& c : batches[b].mesh->chunks) {
-                if (planes.Outside(Vec3(it.model * Vec4(c.centre, 1)), c.radius * scale)) continue;
+                const Vec3 centre = Vec3(it.model * Vec4(c.centre, 1));
+                if (planes.Outside(centre, c.radius * scale)) continue;
+                if (box && box->Outside(centre, c.radius * scale) == inBox) continue;
                 if (!ranges.empty() && ranges.back().first + ranges.back().second == c.firstIndex)
                     ranges.back().second += c.indexCount;  // neighbours merge into one draw
                 else
                     ranges.emplace_back(c.firstIndex, c.indexCount);
             }
             if (ranges.empty()) batches[b].count = 0;
+        } else if (box && !inBox && !batches[b].mesh->chunks.empty()) {
+            batches[b].count = 0;  // copies of a chunked mesh are drawn whole with the box's part
         }
         for (const Item* it : groups[b]) {
             const float* m = &it->model[0][0];
@@ -256,11 +261,31 @@ void ScenePass::Draw() {
     glDisable(GL_BLEND);
 }
 
-namespace {
+// Matte opaque meshes with normals are lit per vertex; the rest per pixel.
+bool ScenePass::Matte(const Item& it) {
+    return it.mesh->normals && (it.material->unlit || it.material->shininess <= 0) && !Transparent(*it.material);
+}
 
-void LitUniforms(const Renderer::Gpu& g) { glUseProgram(g.lit); }
-
-}  // namespace
+const LitProgram& ScenePass::UseLit(bool matte, bool shadowed, bool transparent) {
+    const LitProgram& p = LitProgramFor(g_, matte, shadowed);
+    glUseProgram(p.program);
+    Uniform(p.viewProj, viewProj_);
+    Uniform(p.lightViewProj, lightViewProj_);
+    glUniform1f(p.normalOffset, shadowTexel_ * 1.5f);
+    Uniform(p.cameraPosition, cameraPosition_);
+    Uniform(p.sunDirection, sunDirection_);
+    Uniform(p.sunColor, sunColor_);
+    Uniform(p.ambient, ambient_);
+    Uniform(p.skyColor, Rgb(skyHorizon_));
+    Uniform(p.fogColor, Rgb(fogColor_));
+    glUniform2f(p.fog, fogStart_, fogEnd_);
+    glUniform1f(p.transparent, transparent ? 1.0f : 0.0f);
+    glUniform1i(p.shadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, g_.shadowTexture);
+    glActiveTexture(GL_TEXTURE0);
+    return p;
+}
 
 void ScenePass::OpaquePass() {
     const Planes view = PlanesOf(viewProj_);
@@ -279,32 +304,35 @@ void ScenePass::OpaquePass() {
         return it->mesh->chunks.empty() ? glm::length(it->centre - cameraPosition_) - it->radius : 1e30f;
     };
     std::stable_sort(opaque.begin(), opaque.end(), [&](const Item* a, const Item* b) { return key(a) < key(b); });
-    LitUniforms(g_);
-    const auto& u = g_.litU;
-    Uniform(u.viewProj, viewProj_);
-    Uniform(u.lightViewProj, lightViewProj_);
-    glUniform1f(u.normalOffset, shadowTexel_ * 1.5f);
-    Uniform(u.cameraPosition, cameraPosition_);
-    Uniform(u.sunDirection, sunDirection_);
-    Uniform(u.sunColor, sunColor_);
-    Uniform(u.ambient, ambient_);
-    Uniform(u.skyColor, Rgb(skyHorizon_));
-    Uniform(u.fogColor, Rgb(fogColor_));
-    glUniform2f(u.fog, fogStart_, fogEnd_);
-    glUniform1f(u.shadowOn, shadows_ ? 1.0f : 0.0f);
-    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(g_.shadowSize));
-    glUniform1f(u.transparent, 0.0f);
-    glUniform1i(u.shadowMap, 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, g_.shadowTexture);
-    glActiveTexture(GL_TEXTURE0);
-
+    // Four kinds, each nearest first: lit per pixel (the rider, the vehicle,
+    // obstacles: near, they hide much of what lies behind them) before matte,
+    // and within each, what the shadow map covers before what lies wholly
+    // outside it, which is drawn without the shadow lookup (it would find sun
+    // everywhere there).
+    const Planes box = PlanesOf(lightViewProj_);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     std::vector<float> instances;
-    DrawBatches(MakeBatches(opaque, instances, view), g_.instanceBuffer, instances, false);
+    std::vector<const Item*> part;
+    for (bool matte : {false, true}) {
+        for (bool shadowed : {true, false}) {
+            if (shadowed && !shadows_) continue;
+            part.clear();
+            for (const Item* it : opaque) {
+                if (Matte(*it) != matte) continue;
+                // A chunked mesh (the course) may lie on both sides of the box's edge.
+                const bool straddles = !it->mesh->chunks.empty();
+                if (shadows_ && !straddles && box.Outside(it->centre, it->radius) == shadowed) continue;
+                part.push_back(it);
+            }
+            if (part.empty()) continue;
+            UseLit(matte, shadowed);
+            DrawBatches(MakeBatches(part, instances, view, shadows_ ? &box : nullptr, shadowed), g_.instanceBuffer,
+                        instances, false);
+        }
+    }
 }
 
 void ScenePass::SkyPass() {
@@ -318,8 +346,10 @@ void ScenePass::SkyPass() {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
+    constexpr int kColumns = 8, kRows = 48;
+    glUniform2i(g_.skyU.grid, kColumns, kRows);
     glBindVertexArray(g_.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, kColumns * kRows * 6);
     ++stats_.drawCalls;
     glBindVertexArray(0);
     glDepthFunc(GL_LESS);
@@ -334,8 +364,7 @@ void ScenePass::GlassPass() {
     if (glass.empty()) return;
     // Far to near, each on its own, without writing depth.
     std::stable_sort(glass.begin(), glass.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    glUseProgram(g_.lit);
-    glUniform1f(g_.litU.transparent, 1.0f);
+    UseLit(false, shadows_, true);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -343,7 +372,6 @@ void ScenePass::GlassPass() {
     std::vector<float> instances;
     for (const auto& [d, it] : glass)
         DrawBatches(MakeBatches({it}, instances, view), g_.instanceBuffer, instances, false);
-    glUniform1f(g_.litU.transparent, 0.0f);
 }
 
 void ScenePass::LabelPass() {

@@ -41,10 +41,15 @@ private:
     void SetUpSun();
     // Groups the items by mesh into instanced batches; writes their instance data.
     // A lone copy of a chunked mesh draws only its chunks inside planes.
+    // With box, the lone chunked mesh keeps only its chunks inside it (inBox)
+    // or only those wholly outside it (!inBox).
     std::vector<Batch> MakeBatches(const std::vector<const Item*>& items, std::vector<float>& instances,
-                                   const Planes& planes) const;
+                                   const Planes& planes, const Planes* box = nullptr, bool inBox = true) const;
     void DrawBatches(const std::vector<Batch>& batches, GLuint buffer, const std::vector<float>& instances,
                      bool shadowPass);
+    static bool Matte(const Item& it);
+    // Puts a lit program to use with this frame's uniforms.
+    const LitProgram& UseLit(bool matte, bool shadowed, bool transparent = false);
     void ShadowPass();
     void OpaquePass();
     void SkyPass();

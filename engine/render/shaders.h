@@ -4,9 +4,46 @@
 
 namespace engine::shaders {
 
-// Instanced lit meshes. Per vertex: position, normal (zero: derive a flat
-// normal per pixel), colour. Per instance: the model matrix, the material
-// colour and its parameters (shininess, unlit).
+// Programs come in variants: the text given to gl::Program as `defines`
+// (SHADOWS when the sun casts shadows) is put in front of each body. The
+// software rasterisers run both sides of every branch, so a feature a draw
+// does not use is compiled out rather than skipped at run time.
+
+// The shadow lookup both lit programs share: vLight holds the point's shadow
+// map coordinates and depth, 0..1.
+inline constexpr const char* kShadowLookup = R"(
+in vec3 vLight;
+uniform sampler2DShadow uShadowMap;
+
+// 1 in full sun, 0 in full shadow.
+float Shadow() {
+#ifdef SHADOWS
+    vec3 p = vLight;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // One bilinear compare (a 2x2 texel footprint): each lookup costs the
+    // software rasterisers as much as the rest of a matte pixel.
+    float sun = texture(uShadowMap, p);
+    // Fade out toward the edge of the map so its end never shows as a line.
+    vec2 edge = min(p.xy, 1.0 - p.xy);
+    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
+    return mix(1.0, sun, fade);
+#else
+    return 1.0;
+#endif
+}
+
+// Colours up to 0.8 stay as they are; brighter ones roll off softly toward
+// white instead of clipping, so sunlit pale surfaces keep their shading.
+vec3 Shoulder(vec3 c) {
+    vec3 over = max(c - 0.8, 0.0);
+    return min(c, vec3(0.8)) + 0.2 * over / (over + 0.2);
+}
+)";
+
+// Instanced lit meshes, lit per pixel: shiny ones, glass, and meshes without
+// normals. Per vertex: position, normal (zero: derive a flat normal per
+// pixel), colour. Per instance: the model matrix, the material colour and its
+// parameters (shininess, unlit).
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -38,7 +75,11 @@ void main() {
     vNormal = vec4(len > 1e-6 ? n / len : vec3(0.0), iParams.y > 0.5 ? -1.0 : iParams.x);
     vWorld = world.xyz;
     vColor = aColor * iColor;
+#ifdef SHADOWS
     vLight = (uLightViewProj * vec4(world.xyz + vNormal.xyz * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;
+#else
+    vLight = vec3(0.0);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -47,7 +88,6 @@ inline constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec4 vNormal;
 in vec4 vColor;
-in vec3 vLight;
 uniform vec3 uCameraPosition;
 uniform vec3 uSunDirection;   // the way the light travels
 uniform vec3 uSunColor;       // colour times intensity
@@ -55,34 +95,8 @@ uniform vec3 uAmbient;
 uniform vec3 uSkyColor;       // tints the ambient from above and the rim
 uniform vec3 uFogColor;
 uniform vec2 uFog;            // start, end (world units)
-uniform float uShadowOn;
-uniform float uShadowTexel;   // 1 / map size
 uniform float uTransparent;
-uniform sampler2DShadow uShadowMap;
 layout(location = 0) out vec4 fragColor;
-
-float Shadow() {
-    if (uShadowOn < 0.5) return 1.0;
-    vec3 p = vLight;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Four bilinear compares: a soft 3x3 texel footprint.
-    float d = uShadowTexel * 0.75;
-    float sum = texture(uShadowMap, vec3(p.xy + vec2(-d, -d), p.z))
-              + texture(uShadowMap, vec3(p.xy + vec2( d, -d), p.z))
-              + texture(uShadowMap, vec3(p.xy + vec2(-d,  d), p.z))
-              + texture(uShadowMap, vec3(p.xy + vec2( d,  d), p.z));
-    // Fade out toward the edge of the map so its end never shows as a line.
-    vec2 edge = min(p.xy, 1.0 - p.xy);
-    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
-    return mix(1.0, sum * 0.25, fade);
-}
-
-// Colours up to 0.8 stay as they are; brighter ones roll off softly toward
-// white instead of clipping, so sunlit pale surfaces keep their shading.
-vec3 Shoulder(vec3 c) {
-    vec3 over = max(c - 0.8, 0.0);
-    return min(c, vec3(0.8)) + 0.2 * over / (over + 0.2);
-}
 
 void main() {
     vec3 toCamera = uCameraPosition - vWorld;
@@ -107,15 +121,11 @@ void main() {
         vec3 ambient = mix(groundAmbient, skyAmbient, n.y * 0.5 + 0.5);
         vec3 lit = ambient + uSunColor * ndl * shadow;
         color = base * lit;
-        // Matte surfaces (the ground, most of the picture) skip the highlight
-        // and the rim: the software rasteriser is bound by this shader.
-        if (shine > 0.0) {
-            vec3 h = normalize(l + v);
-            float highlight = pow(max(dot(n, h), 0.0), mix(12.0, 72.0, shine)) * shine * shadow;
-            float edge = 1.0 - max(dot(n, v), 0.0);
-            float rim = edge * edge * edge * (0.12 + 0.4 * shine);
-            color += uSunColor * highlight + uSkyColor * rim;
-        }
+        vec3 h = normalize(l + v);
+        float highlight = pow(max(dot(n, h), 0.0), mix(12.0, 72.0, shine)) * shine * shadow;
+        float edge = 1.0 - max(dot(n, v), 0.0);
+        float rim = edge * edge * edge * (0.12 + 0.4 * shine) * step(1e-6, shine);  // none on matte
+        color += uSunColor * highlight + uSkyColor * rim;
     }
     float fog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
     color = mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog));
@@ -128,6 +138,76 @@ void main() {
         color += uSkyColor * edgeOn * 0.25;
     }
     fragColor = vec4(Shoulder(color), alpha);
+}
+)";
+
+// Matte opaque meshes with normals (most of the picture: ground, road,
+// scenery), lit per vertex. The vertex works out the light that does not
+// depend on the shadow and the sunlight that does, both already fogged; the
+// pixel only looks up the shadow and adds them. The same inputs as kLitVertex.
+inline constexpr const char* kMatteVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iParams;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform float uNormalOffset;
+uniform vec3 uCameraPosition;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uSkyColor;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+out vec3 vShade;  // ambient (or unlit) colour, fogged
+out vec3 vSun;    // sunlight in full sun, fogged
+out vec3 vLight;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec3 c0 = iModel0.xyz, c1 = iModel1.xyz, c2 = iModel2.xyz;
+    mat3 cofactor = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
+    float s = dot(c0, cross(c1, c2)) < 0.0 ? -1.0 : 1.0;
+    vec3 n = cofactor * aNormal * s;
+    float len = length(n);
+    n = len > 1e-6 ? n / len : vec3(0.0, 1.0, 0.0);
+    vec3 base = aColor.rgb * iColor.rgb;
+    vec3 skyAmbient = uAmbient * mix(vec3(1.0), uSkyColor * 1.25, 0.35);
+    vec3 groundAmbient = uAmbient * vec3(0.78, 0.72, 0.66);
+    vec3 ambient = mix(groundAmbient, skyAmbient, n.y * 0.5 + 0.5);
+    float ndl = max(dot(n, -uSunDirection), 0.0);
+    bool unlit = iParams.y > 0.5;
+    float dist = length(uCameraPosition - world.xyz);
+    float fog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+    fog = fog * fog * (3.0 - 2.0 * fog);
+    vShade = mix(unlit ? base : base * ambient, uFogColor, fog);
+    vSun = unlit ? vec3(0.0) : base * uSunColor * ndl * (1.0 - fog);
+#ifdef SHADOWS
+    vLight = (uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;
+#else
+    vLight = vec3(0.0);
+#endif
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kMatteFragment = R"(
+in vec3 vShade;
+in vec3 vSun;
+layout(location = 0) out vec4 fragColor;
+void main() {
+#ifdef SHADOWS
+    vec3 color = vShade + vSun * Shadow();
+#else
+    vec3 color = vShade + vSun;
+#endif
+    fragColor = vec4(Shoulder(color), 1.0);
 }
 )";
 
@@ -150,37 +230,43 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
-// The sky: one triangle over the screen at the far plane, coloured by the
+// The sky: a grid over the screen at the far plane, coloured by the
 // direction of the view ray.
 inline constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-inline constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
+// A grid of kSkyColumns x kSkyRows cells over the screen, two triangles each,
+// numbered by gl_VertexID; the colour is worked out at its corners, so each
+// pixel only copies it (the gradient is smooth enough to interpolate).
 uniform mat4 uInverseViewProj;
 uniform vec3 uCameraPosition;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uFogColor;
-layout(location = 0) out vec4 fragColor;
+uniform ivec2 uGrid;  // columns, rows
+out vec3 vColor;
 void main() {
-    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+    int cell = gl_VertexID / 6, corner = gl_VertexID - cell * 6;
+    // Corners of the two triangles: (0,0) (1,0) (1,1), (0,0) (1,1) (0,1).
+    int cx = corner == 1 || corner == 2 || corner == 4 ? 1 : 0;
+    int cy = corner == 2 || corner == 4 || corner == 5 ? 1 : 0;
+    vec2 p = vec2(float(cell % uGrid.x + cx) / float(uGrid.x), float(cell / uGrid.x + cy) / float(uGrid.y)) * 2.0 - 1.0;
+    vec4 far = uInverseViewProj * vec4(p, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
     float up = dir.y;
     // Reaches the top colour about 30 degrees above the horizon.
-    vec3 color = up >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(clamp(up * 2.0, 0.0, 1.0), 0.6))
-                           : mix(uSkyHorizon, uFogColor, clamp(-up * 4.0, 0.0, 1.0));
-    fragColor = vec4(color, 1.0);
+    vColor = up >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(clamp(up * 2.0, 0.0, 1.0), 0.6))
+                       : mix(uSkyHorizon, uFogColor, clamp(-up * 4.0, 0.0, 1.0));
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
-// Textured, coloured quads: text labels in the world and the screen overlay.
+inline constexpr const char* kSkyFragment = R"(
+in vec3 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
+// Textured, coloured quads: text labels in the world and the screen overlay;
+// with SHAPES, also rounded rectangles, circles, rings and radial fills.
 inline constexpr const char* kSpriteVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -209,6 +295,7 @@ in vec3 vShape;
 uniform sampler2D uTexture;
 layout(location = 0) out vec4 fragColor;
 
+#ifdef SHAPES
 // How much of this pixel the quad's shape covers, [0, 1].
 float Coverage() {
     vec2 p = vQuad.xy;
@@ -237,10 +324,14 @@ float Coverage() {
     }
     return cover;
 }
+#endif
 
 void main() {
     vec4 c = texture(uTexture, vUv) * vColor;
-    fragColor = vec4(c.rgb, c.a * Coverage());
+#ifdef SHAPES
+    c.a *= Coverage();
+#endif
+    fragColor = c;
 }
 )";
 
