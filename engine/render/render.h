@@ -37,8 +37,11 @@ struct RenderOptions {
     // (Screenshot, ReadPixels), for tools that take a picture now and then.
     bool drawEveryFrame = true;
     std::string title = "Tumbleroll";
-    int shadowMapSize = 1024;        // texels per side
-    float shadowDistance = 60.0f;    // world units from the camera that cast and get shadows
+    // The shadow map covers the view out to shadowDistance; beyond it nothing
+    // casts or gets a shadow (and costs no shadow lookup). 512 texels over
+    // 35 m keep about 10 cm per texel.
+    int shadowMapSize = 512;         // texels per side
+    float shadowDistance = 35.0f;    // world units from the camera that cast and get shadows
 };
 
 // What the last drawn frame cost.
