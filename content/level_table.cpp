@@ -2,10 +2,12 @@
 
 #include <nlohmann/json.hpp>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -135,7 +137,17 @@ std::vector<LevelRow> RideLevelTable(const std::vector<LevelData>& levels, const
             if (progress) progress(++done, total);
         }
     } else {
-        // Worker processes take every jobs-th ride and send one line per ride back.
+        // Worker processes take the next ride not yet taken, one at a time (a
+        // counter shared by all of them), and send one line per ride back, so
+        // a worker that drew short rides takes more of them.
+        void* shared = ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
+                              -1, 0);
+        if (shared == MAP_FAILED) {
+            error = "cannot start the riders: no shared memory";
+            return {};
+        }
+        static_assert(std::atomic<int>::is_always_lock_free, "the counter is shared between processes");
+        auto* next = new (shared) std::atomic<int>(0);
         std::vector<pid_t> workers;
         std::vector<int> pipes;
         std::vector<std::string> pending;
@@ -148,7 +160,7 @@ std::vector<LevelRow> RideLevelTable(const std::vector<LevelData>& levels, const
             pid_t pid = ::fork();
             if (pid == 0) {
                 ::close(fds[0]);
-                for (int i = w; i < total; i += jobs) {
+                for (int i = next->fetch_add(1); i < total; i = next->fetch_add(1)) {
                     std::string line = Encode(i, ride(i));
                     if (::write(fds[1], line.data(), line.size()) < 0) break;
                 }
@@ -196,6 +208,7 @@ std::vector<LevelRow> RideLevelTable(const std::vector<LevelData>& levels, const
             }
         }
         for (pid_t pid : workers) ::waitpid(pid, nullptr, 0);
+        ::munmap(shared, sizeof(std::atomic<int>));
         if (error.empty() && std::count(got.begin(), got.end(), false) > 0) error = "a rider process stopped early";
         if (!error.empty()) return {};
     }

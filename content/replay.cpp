@@ -17,13 +17,14 @@ std::string KeyName(engine::Key key) {
 }
 
 void ReplayRecorder::Line(double t, const std::string& action) {
+    if (!on_) return;
     char time[40];
     std::snprintf(time, sizeof time, "%.17g", t);
     lines_ += std::string(time) + " " + action + "\n";
 }
 
 void ReplayRecorder::Pointer(double t, float share) {
-    if (lastShare_ && *lastShare_ == share) return;
+    if (!on_ || (lastShare_ && *lastShare_ == share)) return;
     lastShare_ = share;
     // Nine digits bring a float back exactly.
     char text[48];
@@ -32,11 +33,13 @@ void ReplayRecorder::Pointer(double t, float share) {
 }
 
 void ReplayRecorder::Key(double t, engine::Key key) {
+    if (!on_) return;
     std::string name = KeyName(key);
     if (!name.empty()) Line(t, "key " + name);
 }
 
 void ReplayRecorder::Tap(double t, float x, float y) {
+    if (!on_) return;
     char text[64];
     std::snprintf(text, sizeof text, "tap %.9g %.9g", static_cast<double>(x), static_cast<double>(y));
     Line(t, text);

@@ -35,9 +35,12 @@ struct ReplayLoad {
 ReplayLoad ParseReplay(std::string_view text, const std::string& name);
 ReplayLoad LoadReplay(const std::filesystem::path& path);
 
-// Writes down the input as it is applied.
+// Writes down the input as it is applied. One made switched off writes
+// nothing (a ride that is not recorded pays nothing for it).
 class ReplayRecorder {
 public:
+    ReplayRecorder() = default;
+    explicit ReplayRecorder(bool on) : on_(on) {}
     void Start(double t) { Line(t, "start"); }
     void Pointer(double t, float share);  // only when it moved
     void Key(double t, engine::Key key);
@@ -50,6 +53,7 @@ public:
 
 private:
     void Line(double t, const std::string& action);
+    bool on_ = true;
     std::string lines_;
     std::optional<float> lastShare_;
 };

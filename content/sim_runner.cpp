@@ -133,6 +133,7 @@ bool SimSession::Start() {
 
     // The remote settings record, with this run's overrides activated.
     if (!MakeRemoteRecord(world, s.options.remote, error_)) return false;
+    s.recorder = ReplayRecorder(s.options.record);
 
     auto input = std::make_unique<engine::DirectInput>();
     s.input = input.get();

@@ -14,9 +14,9 @@ using engine::Vec2;
 constexpr int kSize = 64;  // pixels; icons are drawn at most about this large
 constexpr float kPi = 3.14159265f;
 
-// Paints white with alpha = the share of 4 x 4 samples per pixel for which
+// White with alpha = the share of 4 x 4 samples per pixel for which
 // inside(x, y) holds (x, y in pixels, y up).
-int Paint(engine::UiTextureStore& textures, const std::function<bool(float, float)>& inside) {
+std::vector<std::uint8_t> Pixels(const std::function<bool(float, float)>& inside) {
     constexpr int kSamples = 4;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kSize * kSize * 4), 255);
     for (int y = 0; y < kSize; ++y)
@@ -29,7 +29,13 @@ int Paint(engine::UiTextureStore& textures, const std::function<bool(float, floa
             rgba[static_cast<std::size_t>((y * kSize + x) * 4 + 3)] =
                 static_cast<std::uint8_t>(hits * 255 / (kSamples * kSamples));
         }
-    return textures.Add(kSize, kSize, std::move(rgba));
+    return rgba;
+}
+
+// Every level builds its pages anew, each with these icons: each is painted
+// once per process and copied into the level's store.
+int Add(engine::UiTextureStore& textures, const std::vector<std::uint8_t>& pixels) {
+    return textures.Add(kSize, kSize, pixels);
 }
 
 bool InPolygon(const std::vector<Vec2>& corners, float x, float y) {
@@ -66,28 +72,33 @@ bool InArc(float x, float y, Vec2 c, float r0, float r1, float spread) {
 }  // namespace
 
 int Speaker(engine::UiTextureStore& textures) {
-    return Paint(textures, [](float x, float y) {
+    static const std::vector<std::uint8_t> pixels = Pixels([](float x, float y) {
         const Vec2 c(30, 32);
         return InSpeaker(x, y) || InArc(x, y, c, 10, 15, 48) || InArc(x, y, c, 20, 25, 48);
     });
+    return Add(textures, pixels);
 }
 
 int SpeakerMuted(engine::UiTextureStore& textures) {
-    return Paint(textures, [](float x, float y) {
+    static const std::vector<std::uint8_t> pixels = Pixels([](float x, float y) {
         Vec2 p(x, y);
         bool cross = ToSegment(p, {41, 23}, {57, 41}) <= 3.2f || ToSegment(p, {41, 41}, {57, 23}) <= 3.2f;
         return InSpeaker(x, y) || cross;
     });
+    return Add(textures, pixels);
 }
 
 int Star(engine::UiTextureStore& textures) {
-    std::vector<Vec2> corners;
-    for (int i = 0; i < 10; ++i) {
-        float r = (i % 2 == 0 ? 0.48f : 0.20f) * kSize;
-        float a = kPi / 2 + static_cast<float>(i) * kPi / 5;
-        corners.emplace_back(kSize * 0.5f + r * std::cos(a), kSize * 0.53f + r * std::sin(a));
-    }
-    return Paint(textures, [corners](float x, float y) { return InPolygon(corners, x, y); });
+    static const std::vector<std::uint8_t> pixels = [] {
+        std::vector<Vec2> corners;
+        for (int i = 0; i < 10; ++i) {
+            float r = (i % 2 == 0 ? 0.48f : 0.20f) * kSize;
+            float a = kPi / 2 + static_cast<float>(i) * kPi / 5;
+            corners.emplace_back(kSize * 0.5f + r * std::cos(a), kSize * 0.53f + r * std::sin(a));
+        }
+        return Pixels([&corners](float x, float y) { return InPolygon(corners, x, y); });
+    }();
+    return Add(textures, pixels);
 }
 
 }  // namespace content::sprites

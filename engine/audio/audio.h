@@ -35,8 +35,11 @@ struct VoiceId {
 // A decoded sound: 16-bit samples, interleaved when stereo.
 class AudioClip {
 public:
-    // Decodes an OGG Vorbis file; later loads of the same file share the first
-    // decode. A missing or unreadable file gives null and an error line.
+    // An OGG Vorbis file; later loads of the same file share the clip. Its
+    // channels, rate and length come from the file's headers at once; its
+    // samples are decoded when first asked for (only the output device asks,
+    // so a run without one never decodes). A missing or unreadable file gives
+    // null and an error line.
     static std::shared_ptr<const AudioClip> Load(const std::filesystem::path& path);
     // A clip made in code (tests, generated tones).
     static std::shared_ptr<const AudioClip> FromSamples(std::string name, std::vector<std::int16_t> samples,
@@ -45,15 +48,21 @@ public:
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
     int sampleRate() const { return sampleRate_; }
-    const std::vector<std::int16_t>& samples() const { return samples_; }
-    std::size_t frames() const { return channels_ > 0 ? samples_.size() / static_cast<std::size_t>(channels_) : 0; }
+    // frames() * channels() samples (decoded on the first call for a loaded file).
+    const std::vector<std::int16_t>& samples() const;
+    std::size_t frames() const { return frames_; }
     double length() const { return sampleRate_ > 0 ? static_cast<double>(frames()) / sampleRate_ : 0; }  // seconds
 
     AudioClip(std::string name, std::vector<std::int16_t> samples, int channels, int sampleRate);
+    // A file's clip, decoded later: `frames` as its headers give it.
+    AudioClip(std::string name, std::filesystem::path file, std::size_t frames, int channels, int sampleRate);
 
 private:
     std::string name_;
-    std::vector<std::int16_t> samples_;
+    std::filesystem::path file_;  // still to decode when not empty
+    mutable std::vector<std::int16_t> samples_;
+    mutable bool decoded_ = false;
+    std::size_t frames_ = 0;
     int channels_ = 1;
     int sampleRate_ = 44100;
 };

@@ -77,10 +77,12 @@ public:
             if (state == AL_STOPPED || state == AL_INITIAL) return static_cast<int>(i);
         }
         if (static_cast<int>(slots.size()) < kMaxVoices) {
-            Slot s;
+            ALuint source = 0;
             alGetError();
-            alGenSources(1, &s.source);
+            alGenSources(1, &source);
             if (alGetError() == AL_NO_ERROR) {
+                Slot s;
+                s.source = source;
                 slots.push_back(s);
                 return static_cast<int>(slots.size() - 1);
             }

@@ -2,6 +2,9 @@
 // world's frame time, with or without an output device.
 #include <gtest/gtest.h>
 
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -143,6 +146,33 @@ TEST(AudioClip, DecodesOggOnceAndRefusesOtherFiles) {
     EXPECT_EQ(clip->channels(), 1);
     EXPECT_NEAR(clip->length(), 0.25, 0.01);
     EXPECT_EQ(clip->name(), "ping");
+}
+
+// A loaded clip knows its length from the file's headers and decodes its
+// samples only when they are asked for: for every sound the game ships, both
+// are what decoding the whole file gives.
+TEST(AudioClip, ALoadedClipIsTheWholeFilesDecode) {
+    const auto folder = std::filesystem::path(TR_SOURCE_DIR) / "assets/sounds";
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".ogg") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        int channels = 0, rate = 0;
+        short* pcm = nullptr;
+        const int frames = stb_vorbis_decode_filename(entry.path().c_str(), &channels, &rate, &pcm);
+        ASSERT_GT(frames, 0);
+        std::vector<std::int16_t> fresh(pcm, pcm + static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
+        std::free(pcm);
+
+        engine::ClipRef clip = engine::AudioClip::Load(entry.path());
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->frames(), static_cast<std::size_t>(frames));
+        EXPECT_EQ(clip->channels(), channels);
+        EXPECT_EQ(clip->sampleRate(), rate);
+        EXPECT_EQ(clip->samples(), fresh);
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }
 
 }  // namespace
