@@ -76,8 +76,10 @@ public:
     virtual void Created() {}
     virtual void Enabled() {}
     virtual void FirstFrame() {}
-    virtual void PhysicsStep() {}
-    virtual void Frame() {}
+    // A behaviour that does not override these runs the ones here once; they
+    // note it, and the world passes it by from then on.
+    virtual void PhysicsStep() { noPhysicsStep_ = true; }
+    virtual void Frame() { noFrame_ = true; }
     virtual void Disabled() {}
     virtual void Destroyed() {}
     // Transient: do not keep the references past the call.
@@ -131,6 +133,8 @@ private:
     bool activeAndEnabled_ = false;
     bool created_ = false;
     bool firstFrameDone_ = false;
+    bool noPhysicsStep_ = false;  // its PhysicsStep is the empty one here
+    bool noFrame_ = false;        // its Frame is the empty one here
     bool firstFrameQueued_ = false;
     bool destroyed_ = false;
     std::size_t slot_ = 0;  // index in the world's dispatch list

@@ -450,7 +450,7 @@ void World::RunPhysicsSteps() {
         sequences_.SetClock(frameCount_, fixedTime_);
         for (std::size_t i = 0; i < behaviours_.size(); ++i) {
             Behaviour* b = behaviours_[i];
-            if (b && b->activeAndEnabled_ && b->firstFrameDone_) b->PhysicsStep();
+            if (b && b->activeAndEnabled_ && b->firstFrameDone_ && !b->noPhysicsStep_) b->PhysicsStep();
         }
         RunStage(Stage::Physics, options_.fixedStep);
         inPhysicsStep_ = false;
@@ -480,7 +480,7 @@ void World::Frame(float unscaledSeconds) {
 
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->activeAndEnabled_ && b->firstFrameDone_) b->Frame();
+        if (b && b->activeAndEnabled_ && b->firstFrameDone_ && !b->noFrame_) b->Frame();
     }
 
     sequences_.ResumeDue(frameCount_, time_);
