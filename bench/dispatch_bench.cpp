@@ -22,18 +22,24 @@ public:
     long frames = 0;
 };
 
-void BM_FrameAndStepDispatch(benchmark::State& state) {
-    const auto count = static_cast<int>(state.range(0));
-    engine::WorldOptions options;
-    options.frameTime = 0.02f;  // exactly one fixed step per frame
-    engine::World world(options);
-    for (int i = 0; i < count; ++i) world.CreateObject("spinner").AddComponent<Spinner>();
+// Runs the first frames, then times frames of `count` behaviours with one
+// frame and one physics-step callback each (ns_per_callback).
+void TimeFrames(benchmark::State& state, engine::World& world, int count) {
     world.Frame();  // first frames
     for (auto _ : state) world.Frame();
     const double callbacks = 2.0 * count;
     state.counters["ns_per_callback"] = benchmark::Counter(
         callbacks * static_cast<double>(state.iterations()),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_FrameAndStepDispatch(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    engine::WorldOptions options;
+    options.frameTime = 0.02f;  // exactly one fixed step per frame
+    engine::World world(options);
+    for (int i = 0; i < count; ++i) world.CreateObject("spinner").AddComponent<Spinner>();
+    TimeFrames(state, world, count);
 }
 
 // Ten kinds of behaviour, as a level has them: a mover, a spinner, a timer,
@@ -121,12 +127,7 @@ void BM_MixedDispatch(benchmark::State& state) {
         if (i % 23 == 5)
             if (auto* b = o.GetComponent<engine::Behaviour>()) b->SetEnabled(false);
     }
-    world.Frame();  // first frames
-    for (auto _ : state) world.Frame();
-    const double callbacks = 2.0 * count;
-    state.counters["ns_per_callback"] = benchmark::Counter(
-        callbacks * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    TimeFrames(state, world, count);
     benchmark::DoNotOptimize(Mix::sink);
 }
 
