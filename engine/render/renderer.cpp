@@ -137,7 +137,8 @@ const LitProgram& render::LitProgramFor(Renderer::Gpu& g, bool matte, bool shado
     LitProgram& p = (matte ? g.matte : g.lit)[shadows ? 1 : 0];
     if (p.program) return p;
     const std::string fragment = std::string(shaders::kShadowLookup) + (matte ? shaders::kMatteFragment : shaders::kLitFragment);
-    p.program = gl::Program(matte ? shaders::kMatteVertex : shaders::kLitVertex, fragment, g.gles,
+    const std::string vertex = std::string(shaders::kMeshVertexInputs) + (matte ? shaders::kMatteVertex : shaders::kLitVertex);
+    p.program = gl::Program(vertex, fragment, g.gles,
                             matte ? "matte mesh" : "lit mesh", shadows ? "#define SHADOWS\n" : "");
     auto u = [&](const char* n) { return glGetUniformLocation(p.program, n); };
     p.viewProj = u("uViewProj");

@@ -40,11 +40,11 @@ vec3 Shoulder(vec3 c) {
 }
 )";
 
-// Instanced lit meshes, lit per pixel: shiny ones, glass, and meshes without
-// normals. Per vertex: position, normal (zero: derive a flat normal per
-// pixel), colour. Per instance: the model matrix, the material colour and its
+// What both instanced mesh vertex programs (kLitVertex, kMatteVertex) read;
+// each program is this followed by its own body. Per vertex: position,
+// normal, colour. Per instance: the model matrix, the material colour and its
 // parameters (shininess, unlit).
-inline constexpr const char* kLitVertex = R"(
+inline constexpr const char* kMeshVertexInputs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -57,6 +57,12 @@ layout(location = 8) in vec4 iParams;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;  // orthographic: w stays 1
 uniform float uNormalOffset;  // world units along the normal before the shadow lookup
+)";
+
+// Instanced lit meshes, lit per pixel (after kMeshVertexInputs): shiny ones,
+// glass, and meshes without normals (a zero normal: a flat normal is derived
+// per pixel).
+inline constexpr const char* kLitVertex = R"(
 // Few outputs: the rasteriser sets up every output for every triangle.
 out vec3 vWorld;
 out vec4 vNormal;  // w: shininess, or -1 for unlit
@@ -144,20 +150,8 @@ void main() {
 // Matte opaque meshes with normals (most of the picture: ground, road,
 // scenery), lit per vertex. The vertex works out the light that does not
 // depend on the shadow and the sunlight that does, both already fogged; the
-// pixel only looks up the shadow and adds them. The same inputs as kLitVertex.
+// pixel only looks up the shadow and adds them. It follows kMeshVertexInputs.
 inline constexpr const char* kMatteVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec4 iColor;
-layout(location = 8) in vec4 iParams;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform float uNormalOffset;
 uniform vec3 uCameraPosition;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
