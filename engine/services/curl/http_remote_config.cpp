@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/services/curl/curl_transfer.h"
 #include "engine/services/curl/http_library.h"
 #include "engine/services/remote_value.h"
 #include "engine/services/remote_value_table.h"
@@ -291,20 +292,10 @@ struct HttpRemoteConfig::Worker {
             }
             return size * count;
         };
-        auto onProgress = +[](void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
-            return static_cast<std::atomic<bool>*>(user)->load() ? 1 : 0;
-        };
         struct curl_slist* list = nullptr;
         list = curl_slist_append(list, "Accept: application/json");
         if (!etag.empty() && document) list = curl_slist_append(list, ("If-None-Match: " + etag).c_str());
-        curl_easy_setopt(curl, CURLOPT_URL, options.url.c_str());
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options.requestTimeout.count()));
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        SetCommonTransferOptions(curl, options.url.c_str(), options.connectTimeout, options.requestTimeout, &stopping);
         if (!options.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, options.caFile.c_str());
         curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxDocumentBytes));
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list);
@@ -312,9 +303,6 @@ struct HttpRemoteConfig::Worker {
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
         curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
         curl_easy_setopt(curl, CURLOPT_HEADERDATA, &headers);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping);
         CURLcode code = curl_easy_perform(curl);
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
