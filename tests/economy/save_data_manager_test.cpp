@@ -12,12 +12,6 @@ namespace keys = progress_keys;
 
 namespace {
 
-engine::WorldOptions In(const test::TempDir& dir) {
-    engine::WorldOptions o = test::TestOptions();
-    o.dataDir = dir.path();
-    return o;
-}
-
 SaveDataManager& MakeManager(World& w) {
     return w.CreateObject("SaveDataManager").AddComponent<SaveDataManager>();
 }
@@ -26,7 +20,7 @@ SaveDataManager& MakeManager(World& w) {
 
 TEST(SaveDataManager, AFreshInstallReadsTheAbsentValues) {
     test::TempDir dir;
-    World w(In(dir));
+    World w(test::TestOptionsIn(dir.path()));
     SaveDataManager& m = MakeManager(w);
     w.Frame();
     EXPECT_EQ(m.lowestUnlockableItemPrice, 500);
@@ -43,7 +37,7 @@ TEST(SaveDataManager, AFreshInstallReadsTheAbsentValues) {
 TEST(SaveDataManager, EachSaveWritesThroughToItsStore) {
     test::TempDir dir;
     {
-        World w(In(dir));
+        World w(test::TestOptionsIn(dir.path()));
         SaveDataManager& m = MakeManager(w);
         w.Frame();
         m.SaveMoney(120);
@@ -64,7 +58,7 @@ TEST(SaveDataManager, EachSaveWritesThroughToItsStore) {
         EXPECT_EQ(m.currentCharacterIndex, 0);
         EXPECT_EQ(m.LoadCharacterInUse(), 2);
     }
-    World w(In(dir));  // the next run
+    World w(test::TestOptionsIn(dir.path()));  // the next run
     engine::StoredSettings& settings = engine::Settings();
     engine::SaveFile& save = engine::Save();
     EXPECT_EQ(settings.GetInt(keys::Money), 120);
@@ -84,7 +78,7 @@ TEST(SaveDataManager, EachSaveWritesThroughToItsStore) {
 
 TEST(SaveDataManager, ALaterCopyRemovesItselfAndTheFirstKeepsItsCaches) {
     test::TempDir dir;
-    World w(In(dir));
+    World w(test::TestOptionsIn(dir.path()));
     w.SetBuildTable({{"Boot", [](World& world) { MakeManager(world); }},
                      {"Level", [](World& world) { MakeManager(world); }}});
     w.StartScene(0);

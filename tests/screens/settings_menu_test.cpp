@@ -25,7 +25,7 @@ using engine::Vec3;
 namespace {
 
 struct Page {
-    explicit Page(const test::TempDir& dir, bool readBackDefaults = true) : world(Options(dir)) {
+    explicit Page(const test::TempDir& dir, bool readBackDefaults = true) : world(test::TestOptionsIn(dir.path())) {
         auto input = std::make_unique<engine::ScriptedInput>();
         script = input.get();
         world.SetInputSource(std::move(input));
@@ -56,11 +56,6 @@ struct Page {
             links.push_back(url);
             return true;
         });
-    }
-    static engine::WorldOptions Options(const test::TempDir& dir) {
-        engine::WorldOptions o = test::TestOptions();
-        o.dataDir = dir.path();
-        return o;
     }
     // Presses the button through the pointer, at its centre.
     void Tap(const char* name) {

@@ -19,15 +19,10 @@ namespace {
 
 struct Reminders {
     test::TempDir dir;
-    engine::World world{Options()};
+    engine::World world{test::TestOptionsIn(dir.path())};
     SaveDataManager* save = nullptr;
     NotificationManager* manager = nullptr;
 
-    engine::WorldOptions Options() {
-        engine::WorldOptions o = test::TestOptions();
-        o.dataDir = dir.path();
-        return o;
-    }
     Reminders() {
         save = &world.CreateObject("SaveDataManager").AddComponent<SaveDataManager>();
         manager = &world.CreateObject("NotificationManager").AddComponent<NotificationManager>();

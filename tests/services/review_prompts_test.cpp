@@ -13,15 +13,10 @@ namespace {
 
 struct Managers {
     test::TempDir dir;
-    engine::World world{Options()};
+    engine::World world{test::TestOptionsIn(dir.path())};
     AndroidReviewManager* android = nullptr;
     InAppReviewManager* entry = nullptr;
 
-    engine::WorldOptions Options() {
-        engine::WorldOptions o = test::TestOptions();
-        o.dataDir = dir.path();
-        return o;
-    }
     Managers() {
         auto& object = world.CreateObject("ReviewManagers");
         android = &object.AddComponent<AndroidReviewManager>();

@@ -2,6 +2,7 @@
 // test can run frames by hand and compare the order of what happened.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -55,6 +56,13 @@ private:
 inline engine::WorldOptions TestOptions(std::uint64_t seed = 1) {
     engine::WorldOptions o;
     o.seed = seed;
+    return o;
+}
+
+// The same, keeping its stores and files in `dataDir` (a test's own folder).
+inline engine::WorldOptions TestOptionsIn(const std::filesystem::path& dataDir, std::uint64_t seed = 1) {
+    engine::WorldOptions o = TestOptions(seed);
+    o.dataDir = dataDir;
     return o;
 }
 

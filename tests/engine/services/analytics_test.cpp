@@ -18,12 +18,6 @@ using engine::World;
 
 namespace {
 
-engine::WorldOptions In(const test::TempDir& dir) {
-    engine::WorldOptions o = test::TestOptions();
-    o.dataDir = dir.path();
-    return o;
-}
-
 // service kind status name parameter value, one text per event
 std::vector<std::string> Described(const std::vector<engine::AnalyticsEvent>& events) {
     std::vector<std::string> out;
@@ -39,7 +33,7 @@ std::vector<std::string> Described(const std::vector<engine::AnalyticsEvent>& ev
 
 TEST(Analytics, BothServicesAppendInOrderWithUniqueIdsAndTheTime) {
     test::TempDir dir;
-    World w(In(dir));
+    World w(test::TestOptionsIn(dir.path()));
     engine::LogCapture log;
     std::int64_t now = 1'700'000'000'000;
     AnalyticsOutbox::Current().SetClock([&] { return now++; });
@@ -80,7 +74,7 @@ TEST(Analytics, BothServicesAppendInOrderWithUniqueIdsAndTheTime) {
 
 TEST(Analytics, TheSecondServiceDropsEventsWhileCollectionIsOff) {
     test::TempDir dir;
-    World w(In(dir));
+    World w(test::TestOptionsIn(dir.path()));
     EventAnalytics& second = EventAnalytics::Current();
     second.LogEvent("Level Progression", "Level Start", 1);
     second.SetAnalyticsCollectionEnabled(true);
@@ -95,12 +89,12 @@ TEST(Analytics, EventsOutliveTheRunAndANewRunAppendsAfterThem) {
     test::TempDir dir;
     std::string firstId;
     {
-        World w(In(dir));
+        World w(test::TestOptionsIn(dir.path()));
         DesignAnalytics::Current().NewDesignEvent("Opened_SettingsMenu");
         DesignAnalytics::Current().NewDesignEvent("Closed_SettingsMenu");
         firstId = AnalyticsOutbox::Current().Recorded()[0].id;
     }  // the game ends (a kill leaves the same file: every append is committed)
-    World w(In(dir));
+    World w(test::TestOptionsIn(dir.path()));
     EXPECT_TRUE(AnalyticsOutbox::Current().Recorded().empty()) << "nothing sent this run yet";
     DesignAnalytics::Current().NewDesignEvent("Opened_Shop:1");
     auto pending = AnalyticsOutbox::Current().Pending();
@@ -114,7 +108,7 @@ TEST(Analytics, EventsOutliveTheRunAndANewRunAppendsAfterThem) {
 
 TEST(Analytics, AFullOutboxDropsTheOldestAndCountsThem) {
     test::TempDir dir;
-    World w(In(dir));
+    World w(test::TestOptionsIn(dir.path()));
     AnalyticsOutbox& outbox = AnalyticsOutbox::Current();
     outbox.SetCapacity(3);
     for (int i = 1; i <= 5; ++i) DesignAnalytics::Current().NewDesignEvent("e" + std::to_string(i));
@@ -130,7 +124,7 @@ TEST(Analytics, ADamagedOutboxIsMovedAsideAndAFreshOneStarts) {
     test::TempDir dir;
     std::ofstream(dir.path() / "analytics.db") << "this is not a database, just some text that is long enough to be read as a header......";
     engine::LogCapture log;
-    World w(In(dir));
+    World w(test::TestOptionsIn(dir.path()));
     DesignAnalytics::Current().NewDesignEvent("Level_Loaded:1");
     EXPECT_EQ(AnalyticsOutbox::Current().Pending().size(), 1u);
     bool movedAside = false;

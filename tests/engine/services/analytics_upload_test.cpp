@@ -22,14 +22,9 @@ protected:
         ASSERT_TRUE(clickhouse.Start()) << "clickhouse-server did not start: " << clickhouse.ErrorLog();
         ASSERT_TRUE(clickhouse.MakeSchema(std::filesystem::path(TR_SOURCE_DIR) / "tools/analytics-schema.sql"));
     }
-    engine::WorldOptions Options() {
-        engine::WorldOptions o = test::TestOptions();
-        o.dataDir = dir.path();
-        return o;
-    }
     // An offline run that sends n design events.
     void OfflineRun(int n, const std::string& prefix = "e") {
-        engine::World w(Options());
+        engine::World w(test::TestOptionsIn(dir.path()));
         for (int i = 0; i < n; ++i) engine::DesignAnalytics::Current().NewDesignEvent(prefix + std::to_string(i));
     }
     AnalyticsUploadOptions Upload(const std::string& table = "tumbleroll.events") {
@@ -44,7 +39,7 @@ protected:
     }
     std::filesystem::path Outbox() const { return dir.path() / "analytics.db"; }
     std::int64_t Pending() {
-        engine::World w(Options());
+        engine::World w(test::TestOptionsIn(dir.path()));
         return engine::AnalyticsOutbox::Current().PendingCount();
     }
     // Waits (bounded) for the uploader to find the outbox empty.
@@ -118,7 +113,7 @@ TEST_F(AnalyticsUploadTest, ABadRowIsSetAsideAndTheRestGoesOn) {
                                " PARTITION BY toYYYYMM(time) ORDER BY event_id"),
               "");
     {
-        engine::World w(Options());
+        engine::World w(test::TestOptionsIn(dir.path()));
         auto& first = engine::DesignAnalytics::Current();
         for (int i = 0; i < 10; ++i) first.NewDesignEvent("ok" + std::to_string(i));
         first.NewDesignEvent("a name much longer than sixteen bytes");

@@ -33,11 +33,6 @@ protected:
         nginx.Put("noparameters.json", R"({"version": 1, "values": {}})");
         nginx.Put("big.json", std::string(10 << 20, ' ') + kDocument);
     }
-    engine::WorldOptions Options() {
-        engine::WorldOptions o = test::TestOptions();
-        o.dataDir = dir.path();
-        return o;
-    }
     std::unique_ptr<HttpRemoteConfig> Client(engine::World& w, std::string url) {
         HttpRemoteConfigOptions o;
         o.url = std::move(url);
@@ -81,7 +76,7 @@ protected:
 }  // namespace
 
 TEST_F(HttpRemoteConfigTest, AGoodDocumentIsFetchedActivatedAndAskedAgainWithItsETag) {
-    engine::World w(Options());
+    engine::World w(test::TestOptionsIn(dir.path()));
     auto client = Client(w, nginx.Url("/config.json"));
     FetchResult r = Fetch(w, *client);
     EXPECT_TRUE(r.success);
@@ -152,7 +147,7 @@ TEST_F(HttpRemoteConfigTest, EveryFaultHasItsReasonAndKeepsTheActiveValues) {
 }
 
 TEST_F(HttpRemoteConfigTest, AfterA429NoRequestGoesOutBeforeItsRetryAfter) {
-    engine::World w(Options());
+    engine::World w(test::TestOptionsIn(dir.path()));
     auto client = Client(w, nginx.Url("/throttle"));
     EXPECT_EQ(Fetch(w, *client).reason, FetchResult::Failure::Throttled);
     int asked = nginx.requests();
@@ -161,7 +156,7 @@ TEST_F(HttpRemoteConfigTest, AfterA429NoRequestGoesOutBeforeItsRetryAfter) {
 }
 
 TEST_F(HttpRemoteConfigTest, AServerThatIsDownIsAnError) {
-    engine::World w(Options());
+    engine::World w(test::TestOptionsIn(dir.path()));
     std::string url = nginx.Url("/config.json");
     nginx.Stop();
     auto client = Client(w, url);
@@ -169,7 +164,7 @@ TEST_F(HttpRemoteConfigTest, AServerThatIsDownIsAnError) {
 }
 
 TEST_F(HttpRemoteConfigTest, WithoutAUrlTheClientIsOfflineAndSaysNothingWrong) {
-    engine::World w(Options());
+    engine::World w(test::TestOptionsIn(dir.path()));
     engine::LogCapture log;
     auto client = Client(w, "");
     std::optional<engine::DependencyStatus> status;
@@ -182,19 +177,19 @@ TEST_F(HttpRemoteConfigTest, WithoutAUrlTheClientIsOfflineAndSaysNothingWrong) {
 
 TEST_F(HttpRemoteConfigTest, ALaterRunStartsWithTheLastActivation) {
     {
-        engine::World w(Options());
+        engine::World w(test::TestOptionsIn(dir.path()));
         auto client = Client(w, nginx.Url("/config.json"));
         ASSERT_TRUE(Fetch(w, *client).success);
         Activate(w, *client);
     }
-    engine::World w(Options());
+    engine::World w(test::TestOptionsIn(dir.path()));
     auto offline = Client(w, "");
     EXPECT_EQ(offline->GetValue("money_on_start").LongValue(), 75);
     EXPECT_EQ(offline->GetValue("money_on_start").source(), engine::RemoteValue::Source::Remote);
 }
 
 TEST_F(HttpRemoteConfigTest, PollingFindsAChangedDocumentAndTellsTheChangedKeys) {
-    engine::World w(Options());
+    engine::World w(test::TestOptionsIn(dir.path()));
     auto client = Client(w, nginx.Url("/config.json"));
     ASSERT_TRUE(Fetch(w, *client).success);
     Activate(w, *client);
@@ -216,7 +211,7 @@ TEST_F(HttpRemoteConfigTest, PollingFindsAChangedDocumentAndTellsTheChangedKeys)
 }
 
 TEST_F(HttpRemoteConfigTest, TheBootstrapRunsItsWholeLifecycleOverHttp) {
-    engine::World w(Options());
+    engine::World w(test::TestOptionsIn(dir.path()));
     engine::LogCapture log;
     engine::RemoteConfig::Current().SetClient(Client(w, nginx.Url("/config.json")));
     RemoteConfigsManager* record = nullptr;

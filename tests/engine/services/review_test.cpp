@@ -16,13 +16,8 @@ using Clock = std::chrono::system_clock;
 namespace {
 
 struct Review {
-    explicit Review(const test::TempDir& dir) : world(Options(dir)) {
+    explicit Review(const test::TempDir& dir) : world(test::TestOptionsIn(dir.path())) {
         ReviewService::Current().SetClock([this] { return now; });
-    }
-    static engine::WorldOptions Options(const test::TempDir& dir) {
-        engine::WorldOptions o = test::TestOptions();
-        o.dataDir = dir.path();
-        return o;
     }
     // Requests a flow and launches it; returns the launch (null when the
     // request failed).
