@@ -8,7 +8,6 @@
 #include <deque>
 #include <map>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/services/curl/curl_transfer.h"
 #include "engine/services/curl/http_library.h"
+#include "engine/services/remote_config_document.h"
 #include "engine/services/remote_value.h"
 #include "engine/services/remote_value_table.h"
 #include "engine/storage/sqlite_step.h"
@@ -26,35 +26,6 @@ namespace {
 
 using Values = RemoteValueTable::Values;
 using SteadyClock = std::chrono::steady_clock;
-
-// Reads {"version": ..., "parameters": {key: value}}; false when the
-// document is not of that shape. Values become text the way RemoteValue
-// reads them.
-bool ParseDocument(const std::string& body, Values& out) {
-    nlohmann::json doc = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded() || !doc.is_object()) return false;
-    if (auto v = doc.find("version"); v != doc.end() && !v->is_number() && !v->is_string()) return false;
-    auto parameters = doc.find("parameters");
-    if (parameters == doc.end() || !parameters->is_object()) return false;
-    Values values;
-    for (auto it = parameters->begin(); it != parameters->end(); ++it) {
-        const nlohmann::json& v = it.value();
-        if (v.is_string())
-            values.emplace(it.key(), v.get<std::string>());
-        else if (v.is_boolean())
-            values.emplace(it.key(), v.get<bool>() ? "true" : "false");
-        else if (v.is_number_integer() && v.is_number_unsigned())
-            values.emplace(it.key(), std::to_string(v.get<std::uint64_t>()));
-        else if (v.is_number_integer())
-            values.emplace(it.key(), std::to_string(v.get<std::int64_t>()));
-        else if (v.is_number_float())
-            values.emplace(it.key(), TextOf(BoxedValue(v.get<double>())));
-        else
-            return false;  // null, an object or a list: not a setting
-    }
-    out = std::move(values);
-    return true;
-}
 
 // ---------------------------------------------------------------- the file
 
@@ -346,7 +317,7 @@ struct HttpRemoteConfig::Worker {
             return out;
         }
         Values values;
-        if (!ParseDocument(body.text, values)) {
+        if (!ParseRemoteConfigDocument(body.text, values)) {
             out.result.reason = F::Invalid;
             Log::Info("remote config: {} sent a document that is not a settings document", where);
             return out;
