@@ -169,6 +169,7 @@ void World::Attach(SceneObject& object, std::unique_ptr<Component> component) {
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         b->slot_ = behaviours_.size();
         behaviours_.push_back(b);
+        dispatch_.push_back(0);
         Refresh(*b);
     }
 }
@@ -254,10 +255,12 @@ void World::Refresh(Behaviour& b) {
     bool should = b.created_ && b.enabled_ && o.activeInHierarchy_ && !b.destroyed_;
     if (should && !b.activeAndEnabled_) {
         b.activeAndEnabled_ = true;
+        UpdateDispatch(b);
         b.Enabled();
         if (!b.firstFrameDone_) QueueFirstFrame(b);
     } else if (!should && b.activeAndEnabled_) {
         b.activeAndEnabled_ = false;
+        UpdateDispatch(b);
         b.Disabled();
     }
 }
@@ -276,6 +279,7 @@ void World::RunFirstFrames() {
         b->firstFrameQueued_ = false;
         if (!b->activeAndEnabled_) continue;  // queued again when it is next enabled
         b->firstFrameDone_ = true;
+        UpdateDispatch(*b);
         b->FirstFrame();
     }
     firstFrameQueue_.clear();
@@ -312,9 +316,16 @@ void World::FlushDestroys() {
             if (Component* c = r.get()) DestroyComponentNow(*c);
     }
     if (removedBehaviours_ > 0) {
-        behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr),
-                          behaviours_.end());
-        for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+            if (!behaviours_[i]) continue;
+            behaviours_[kept] = behaviours_[i];
+            dispatch_[kept] = dispatch_[i];
+            behaviours_[kept]->slot_ = kept;
+            ++kept;
+        }
+        behaviours_.resize(kept);
+        dispatch_.resize(kept);
         removedBehaviours_ = 0;
     }
 }
@@ -332,6 +343,7 @@ void World::DestroyNow(SceneObject& object) {
         sequences_.StopHostedBy(*b);
         if (b->activeAndEnabled_) {
             b->activeAndEnabled_ = false;
+            UpdateDispatch(*b);
             b->Disabled();
         }
     }
@@ -358,6 +370,7 @@ void World::DestroyComponentNow(Component& component) {
         sequences_.StopHostedBy(*b);
         if (b->activeAndEnabled_) {
             b->activeAndEnabled_ = false;
+            UpdateDispatch(*b);
             b->Disabled();
         }
         if (b->created_) b->Destroyed();
@@ -372,8 +385,19 @@ void World::DestroyComponentNow(Component& component) {
 void World::Unregister(Behaviour& b) {
     if (b.slot_ < behaviours_.size() && behaviours_[b.slot_] == &b) {
         behaviours_[b.slot_] = nullptr;
+        dispatch_[b.slot_] = 0;
         ++removedBehaviours_;
     }
+}
+
+void World::UpdateDispatch(const Behaviour& b) {
+    if (b.slot_ >= behaviours_.size() || behaviours_[b.slot_] != &b) return;
+    std::uint8_t calls = 0;
+    if (b.activeAndEnabled_ && b.firstFrameDone_) {
+        if (!b.noFrame_) calls |= kCallsFrame;
+        if (!b.noPhysicsStep_) calls |= kCallsPhysicsStep;
+    }
+    dispatch_[b.slot_] = calls;
 }
 
 std::size_t World::behaviourCount() const { return behaviours_.size() - removedBehaviours_; }
@@ -448,9 +472,13 @@ void World::RunPhysicsSteps() {
         fixedTime_ += step;
         inPhysicsStep_ = true;
         sequences_.SetClock(frameCount_, fixedTime_);
-        for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        for (std::size_t i = 0; i < dispatch_.size(); ++i) {
+            if (!(dispatch_[i] & kCallsPhysicsStep)) continue;
             Behaviour* b = behaviours_[i];
-            if (b && b->activeAndEnabled_ && b->firstFrameDone_ && !b->noPhysicsStep_) b->PhysicsStep();
+            b->PhysicsStep();
+            // Only the empty PhysicsStep here sets the flag (a behaviour gone
+            // meanwhile has left its slot).
+            if (i < behaviours_.size() && behaviours_[i] == b && b->noPhysicsStep_) dispatch_[i] &= static_cast<std::uint8_t>(~kCallsPhysicsStep);
         }
         RunStage(Stage::Physics, options_.fixedStep);
         inPhysicsStep_ = false;
@@ -478,9 +506,11 @@ void World::Frame(float unscaledSeconds) {
 
     RunPhysicsSteps();
 
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    for (std::size_t i = 0; i < dispatch_.size(); ++i) {
+        if (!(dispatch_[i] & kCallsFrame)) continue;
         Behaviour* b = behaviours_[i];
-        if (b && b->activeAndEnabled_ && b->firstFrameDone_ && !b->noFrame_) b->Frame();
+        b->Frame();
+        if (i < behaviours_.size() && behaviours_[i] == b && b->noFrame_) dispatch_[i] &= static_cast<std::uint8_t>(~kCallsFrame);  // the empty Frame here
     }
 
     sequences_.ResumeDue(frameCount_, time_);

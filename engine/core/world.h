@@ -250,6 +250,7 @@ private:
     void DestroyNow(SceneObject& object);
     void DestroyComponentNow(Component& component);
     void Unregister(Behaviour& b);
+    void UpdateDispatch(const Behaviour& b);
     void BuildScene(int buildIndex);
     void MoveToScene(SceneObject& object, Scene& to);
     std::unique_ptr<SceneObject> TakeFromScene(SceneObject& object);
@@ -262,6 +263,11 @@ private:
     int pendingLoad_ = -1;
 
     std::vector<Behaviour*> behaviours_;
+    // Per slot of behaviours_, which callbacks it takes now (kCallsFrame,
+    // kCallsPhysicsStep): the frame loops read these bytes in a row instead of
+    // visiting every behaviour to read its flags.
+    static constexpr std::uint8_t kCallsFrame = 1, kCallsPhysicsStep = 2;
+    std::vector<std::uint8_t> dispatch_;
     std::size_t removedBehaviours_ = 0;
     std::vector<Ref<Behaviour>> firstFrameQueue_;
     int assembling_ = 0;

@@ -142,6 +142,48 @@ TEST(Lifecycle, EnableSwitchAndActivation) {
     EXPECT_THAT(j, ElementsAre("asleep:Created", "asleep:Enabled"));
 }
 
+// The frame's callbacks follow switches made during the frame itself: one
+// disabled by an earlier behaviour is passed by at once, one enabled again is
+// called in the same pass, one destroyed gets nothing more, and one that has
+// only the empty Frame still gets its physics steps.
+TEST(Lifecycle, FrameCallbacksFollowSwitchesMadeDuringTheFrame) {
+    class StepsOnly : public engine::Behaviour {
+    public:
+        explicit StepsOnly(Journal& j) : journal(&j) {}
+        void PhysicsStep() override { journal->push_back("steps:PhysicsStep"); }
+        Journal* journal;
+    };
+    Journal j;
+    engine::WorldOptions options = test::TestOptions();
+    options.frameTime = 0.02f;  // one physics step per frame
+    World w(options);
+    Probe *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr;
+    ObjectWithProbe(w, j, "a", &a);
+    ObjectWithProbe(w, j, "b", &b);
+    ObjectWithProbe(w, j, "c", &c);
+    SceneObject& dObject = ObjectWithProbe(w, j, "d", &d);
+    w.CreateObject("steps").AddComponent<StepsOnly>(j);
+    for (Probe* p : {a, b, c, d}) p->notePhysics = false;
+    w.RunFrames(2);  // first frames done
+    c->SetEnabled(false);
+
+    j.clear();
+    a->onFrame = [&] {
+        b->SetEnabled(false);
+        c->SetEnabled(true);
+        w.Destroy(dObject);
+        a->onFrame = nullptr;
+    };
+    w.Frame();
+    EXPECT_THAT(j, ElementsAre("steps:PhysicsStep", "a:Frame", "b:Disabled", "c:Enabled", "c:Frame", "d:Frame",
+                               "d:Disabled", "d:Destroyed"));
+
+    j.clear();
+    b->SetEnabled(true);
+    w.Frame();
+    EXPECT_THAT(j, ElementsAre("b:Enabled", "steps:PhysicsStep", "a:Frame", "b:Frame", "c:Frame"));
+}
+
 TEST(Lifecycle, ComponentsAddedAtRunTimeWakeAtOnceAndAssembleWaits) {
     Journal j;
     World w(test::TestOptions());
