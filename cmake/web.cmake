@@ -27,9 +27,13 @@ add_library(tr_web_stb STATIC "${CMAKE_SOURCE_DIR}/engine/web/stb_impl.c")
 target_include_directories(tr_web_stb SYSTEM PRIVATE "${web_headers}/stb")
 target_include_directories(PkgConfig::STB SYSTEM INTERFACE "${web_headers}/stb")
 target_link_libraries(PkgConfig::STB INTERFACE tr_web_stb)
-target_compile_definitions(tomlplusplus::tomlplusplus INTERFACE TOML_HEADER_ONLY=1)
 tr_web_library(spdlog::spdlog)
-target_compile_definitions(spdlog::spdlog INTERFACE SPDLOG_HEADER_ONLY SPDLOG_FMT_EXTERNAL FMT_HEADER_ONLY)
+# Every source is compiled with the same definitions, so that all of them can
+# use one precompiled header (cmake/web_targets.cmake).
+add_compile_definitions(TOML_HEADER_ONLY=0 SPDLOG_HEADER_ONLY SPDLOG_FMT_EXTERNAL FMT_HEADER_ONLY)
+add_library(tr_web_toml STATIC "${CMAKE_SOURCE_DIR}/engine/web/toml_impl.cpp")
+target_include_directories(tr_web_toml SYSTEM PRIVATE "${web_headers}")
+target_link_libraries(tomlplusplus::tomlplusplus INTERFACE tr_web_toml)
 
 tr_web_library(SQLite::SQLite3)
 target_include_directories(SQLite::SQLite3 SYSTEM INTERFACE "${TR_WEB_DEPS}/include")
@@ -55,5 +59,9 @@ set(BULLET_INCLUDE_DIRS "${TR_WEB_DEPS}/include/bullet")
 set(BULLET_LIBRARIES "${TR_WEB_DEPS}/lib/libBulletDynamics.a" "${TR_WEB_DEPS}/lib/libBulletCollision.a"
     "${TR_WEB_DEPS}/lib/libLinearMath.a")
 
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+# Exceptions are WebAssembly's own (Chromium, Firefox and Safari have them, as
+# has node): emscripten's JavaScript form sends every call that may throw
+# through a JavaScript trampoline, which made the simulator about twice as slow
+# and its module larger.
+add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fwasm-exceptions)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser build's libraries once, from Debian's own source packages,
-# with Debian's emscripten: SDL2, Bullet's three core libraries and SQLite.
+# with Debian's emscripten: SDL2, the parts of Bullet's three core libraries
+# the engine uses, and SQLite.
 #   tools/web-deps.sh DIR    sources go to DIR/src, libraries and headers to DIR/prefix
 # A stamp per library keeps later runs to a few milliseconds.
 set -euo pipefail
@@ -43,6 +44,15 @@ fetch() {  # $1: source package; prints the unpacked folder
   echo "$found"
 }
 
+# compile_each ROOT OUT COMPILER FLAGS...: compiles every source listed in
+# OUT/sources (paths under ROOT) into OUT, $jobs at a time; an object's name
+# keeps its folder. The compiler's messages go to OUT/build.log.
+compile_each() {
+  local root=$1 out=$2; shift 2
+  (cd "$root" && xargs -P "$jobs" -I{} sh -c 'o=$1 to=$2; shift 2; "$@" -c "$o" -o "$to/$(echo "$o" | tr / _).o"' _ {} "$out" "$@" \
+     <"$out/sources") >"$out/build.log" 2>&1
+}
+
 # SDL2 ships its configuration for emscripten (include/SDL_config_emscripten.h):
 # its sources for the browser (the emscripten video, audio, joystick and
 # file system parts, the generic and dummy rest) are compiled straight away.
@@ -60,10 +70,7 @@ if [ ! -f "$prefix/.sdl2" ]; then
   rm -rf "$out"; mkdir -p "$out"
   (cd "$s/src" && for part in "${sdl_parts[@]}"; do ls "$part"/*.c; done) \
     | sed 's|^\./||' >"$out/sources"
-  # One emcc per source, $jobs at a time; the object's name keeps its folder.
-  (cd "$s/src" && xargs -P "$jobs" -I{} sh -c 'emcc -O2 -w -I../include -c "$1" -o "$2/$(echo "$1" | tr / _).o"' _ {} "$out" \
-     <"$out/sources") >"$out/build.log" 2>&1 \
-    || { echo "web-deps: SDL2 build failed, see $out/build.log" >&2; exit 1; }
+  compile_each "$s/src" "$out" emcc -O2 -w -I../include || { echo "web-deps: SDL2 build failed, see $out/build.log" >&2; exit 1; }
   rm -f "$prefix/lib/libSDL2.a"
   emar rcs "$prefix/lib/libSDL2.a" "$out"/*.o
   mkdir -p "$prefix/include/SDL2"
@@ -71,21 +78,28 @@ if [ ! -f "$prefix/.sdl2" ]; then
   touch "$prefix/.sdl2"
 fi
 
+# Bullet: only what the engine uses of its three core libraries (rigid
+# bodies, their shapes and constraints, the discrete world), compiled as
+# Bullet's own Release build does; its multi-threaded, multi-body, vehicle,
+# character and GImpact parts are left out.
+bullet_parts=(LinearMath BulletCollision/BroadphaseCollision BulletCollision/CollisionDispatch
+              BulletCollision/CollisionShapes BulletCollision/NarrowPhaseCollision
+              BulletDynamics/Dynamics BulletDynamics/ConstraintSolver)
 if [ ! -f "$prefix/.bullet" ]; then
   echo "web-deps: Bullet" >&2
   s=$(fetch bullet)
-  emcmake cmake -S "$s" -B "$dir/bullet-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DBUILD_CPU_DEMOS=OFF \
-    -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
-    -DBUILD_PYBULLET=OFF -DINSTALL_LIBS=ON -DUSE_GRAPHICAL_BENCHMARK=OFF \
-    >"$dir/bullet-configure.log" 2>&1 \
-    || { echo "web-deps: Bullet configure failed, see $dir/bullet-configure.log" >&2; exit 1; }
-  cmake --build "$dir/bullet-build" -j "$jobs" --target BulletDynamics BulletCollision LinearMath \
-    >"$dir/bullet-build.log" 2>&1 \
-    || { echo "web-deps: Bullet build failed, see $dir/bullet-build.log" >&2; exit 1; }
+  out=$dir/bullet-build
+  rm -rf "$out"; mkdir -p "$out"
+  (cd "$s/src" && for part in "${bullet_parts[@]}"; do ls "$part"/*.cpp; done) \
+    | grep -v -E 'Mt\.cpp$|btBatchedConstraints\.cpp$' >"$out/sources"
+  compile_each "$s/src" "$out" em++ -O3 -DNDEBUG -w -I. \
+    || { echo "web-deps: Bullet build failed, see $out/build.log" >&2; exit 1; }
+  for lib in LinearMath BulletCollision BulletDynamics; do
+    rm -f "$prefix/lib/lib$lib.a"
+    emar rcs "$prefix/lib/lib$lib.a" "$out/$lib"_*.o
+  done
   mkdir -p "$prefix/include/bullet"
-  (cd "$s/src" && find . -name '*.h' -exec cp --parents {} "$prefix/include/bullet/" \;)
-  find "$dir/bullet-build" -name 'lib*.a' -exec cp {} "$prefix/lib/" \;
+  (cd "$s/src" && find . -name '*.h' -print0 | xargs -0 cp --parents -t "$prefix/include/bullet/")
   touch "$prefix/.bullet"
 fi
 
@@ -96,8 +110,9 @@ if [ ! -f "$prefix/.sqlite" ]; then
   (cd "$dir/sqlite-build" && "$s/configure" --disable-tcl >configure.log 2>&1 && make -j "$jobs" sqlite3.c >make.log 2>&1) \
     || { echo "web-deps: SQLite amalgamation failed, see $dir/sqlite-build" >&2; exit 1; }
   # One process owns the saves in a page: exclusive locking keeps WAL out of
-  # shared memory, which the browser's file system does not have.
-  emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_LOCKING_MODE=1 -c "$dir/sqlite-build/sqlite3.c" -o "$dir/sqlite-build/sqlite3.o"
+  # shared memory, which the browser's file system does not have. Compiled
+  # for size: half the compile time of -O2 for a few small writes a level.
+  emcc -Os -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_LOCKING_MODE=1 -c "$dir/sqlite-build/sqlite3.c" -o "$dir/sqlite-build/sqlite3.o"
   emar rcs "$prefix/lib/libsqlite3.a" "$dir/sqlite-build/sqlite3.o"
   cp "$dir/sqlite-build/sqlite3.h" "$prefix/include/"
   touch "$prefix/.sqlite"

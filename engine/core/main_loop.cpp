@@ -22,7 +22,15 @@ std::function<bool()>& LoopFrame() {
 }
 
 void BrowserFrame() {
-    if (!LoopFrame()()) {
+    static bool first = true;
+    const bool going = LoopFrame()();
+    if (first) {
+        // The page's own clock at the end of the first frame (milliseconds
+        // since the page was opened), for the page's tests and its log.
+        first = false;
+        EM_ASM({ Module.trFirstFrameMs = performance.now(); });
+    }
+    if (!going) {
         emscripten_cancel_main_loop();
         LoopFrame() = nullptr;
     }

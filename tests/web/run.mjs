@@ -73,18 +73,30 @@ async function open(browser, url) {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
-  const loaded = Date.now();
   await page.goto(url, { waitUntil: 'load' });
   const first = await waitFor(page, 'the game draws its first frame', (s) => s.frames > 0, 30);
-  return { page, errors, firstFrameMs: first ? Date.now() - loaded : null };
+  // The page's own clock (milliseconds since it was opened): when the load
+  // event ended, when the module and the data had arrived, when the game
+  // started and when its first frame was drawn.
+  const timing = first && await page.evaluate(() => {
+    const nav = performance.getEntriesByType('navigation')[0];
+    const arrived = (file) => performance.getEntriesByType('resource').find((r) => r.name.endsWith(file))?.responseEnd;
+    return { load: nav?.loadEventEnd, wasm: arrived('index.wasm'), data: arrived('index.data'),
+             started: Module.trRuntimeMs, first: Module.trFirstFrameMs };
+  });
+  return { page, errors, timing };
 }
+
+const ms = (t) => (typeof t === 'number' ? `${Math.round(t)} ms` : 'not seen');
 
 async function playerChecks(base) {
   const profile = mkdtempSync(join(tmpdir(), 'tumbleroll-web-'));
   let browser = await launch(profile);
   try {
-    const { page, errors, firstFrameMs } = await open(browser, base);
-    console.log(`     first frame ${firstFrameMs} ms after the page load`);
+    const { page, errors, timing } = await open(browser, base);
+    check(timing && typeof timing.first === 'number', 'the page times its first frame',
+          timing && `first frame at ${ms(timing.first)} of the page's clock; load event ${ms(timing.load)}, ` +
+          `index.wasm in at ${ms(timing.wasm)}, index.data at ${ms(timing.data)}, the game started at ${ms(timing.started)}`);
     const boot = await state(page);
     check(boot && boot.scene_index === 0 && boot.page === 'boot', 'the page starts at the boot screen', JSON.stringify(boot));
     // The canvas fills the portrait page, at the device's pixels.
