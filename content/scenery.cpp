@@ -207,9 +207,39 @@ private:
         o.transform().SetRotation(rotation);
         if (scale != Vec3(1)) o.transform().SetLocalScale(scale);
         o.AddComponent<engine::MeshHolder>(std::move(mesh));
-        o.AddComponent<engine::MeshRenderer>(std::move(material)).castShadows = shadows;
+        auto& renderer = o.AddComponent<engine::MeshRenderer>(std::move(material));
+        renderer.castShadows = shadows;
+        renderer.drawDistance = look_.fogEnd;
         return o;
     }
+
+    // Past the fog's end a prop is all fog colour, as is the fogged ground
+    // behind it, so it is not drawn there. Against the sky it would still
+    // show where the fog is not the sky's colour at the horizon (the city at
+    // dusk): what rises into the skyline there stays drawn to the far clip.
+    SceneObject& Skyline(SceneObject& o) const {
+        const Color& f = look_.fog;
+        const Color& h = look_.skyHorizon;
+        const float differs = std::max({std::fabs(f.r - h.r), std::fabs(f.g - h.g), std::fabs(f.b - h.b)});
+        if (differs > 0.08f) o.GetComponent<engine::MeshRenderer>()->drawDistance = 0;
+        return o;
+    }
+
+    // Trees stand on the crests of the hills, where past the fog's end their
+    // faint outline still shows against the sky: they are drawn to the far
+    // clip, in a coarser model once they are small and deep in the fog.
+    void Tree(SceneObject& o) const {
+        auto* renderer = o.GetComponent<engine::MeshRenderer>();
+        const auto& mesh = o.GetComponent<engine::MeshHolder>()->mesh;
+        int variant = 0;
+        while (variant + 1 < models::kTreeVariants && models::Tree(variant) != mesh) ++variant;
+        renderer->drawDistance = 0;
+        renderer->distantMesh = models::DistantTree(variant);
+        renderer->distantFrom = look_.fogStart + 0.7f * (look_.fogEnd - look_.fogStart);
+    }
+
+    // For the props built in place rather than through Prop.
+    void NearOnly(SceneObject& o) const { o.GetComponent<engine::MeshRenderer>()->drawDistance = look_.fogEnd; }
 
     // A point beside the course: `d` out from its edge on `side`.
     Vec3 Beside(float z, int side, float d) const {
@@ -245,7 +275,7 @@ private:
         static const Color facades[] = {{0.78f, 0.72f, 0.66f, 1}, {0.6f, 0.62f, 0.7f, 1}, {0.72f, 0.55f, 0.48f, 1},
                                         {0.55f, 0.58f, 0.55f, 1}, {0.85f, 0.8f, 0.72f, 1}, {0.5f, 0.45f, 0.52f, 1}};
         const Color facade = facades[random_.Range(0, 6)];
-        Prop("Building", models::Building(v), Paint(facade, "Facade"), {x, y, z}, turn, {1, tallness, 1});
+        Skyline(Prop("Building", models::Building(v), Paint(facade, "Facade"), {x, y, z}, turn, {1, tallness, 1}));
         Prop("Windows", models::BuildingWindows(v), glow_, {x, y, z}, turn, {1, tallness, 1}, false);
     }
 
@@ -292,6 +322,7 @@ private:
         SceneObject& o = Make("Crossing");
         o.AddComponent<engine::MeshHolder>(b.Build());
         o.AddComponent<engine::MeshRenderer>(Paint({1, 1, 1, 1}, "Paint")).castShadows = false;
+        NearOnly(o);
         for (int side : {-1, 1})
             Prop("TrafficLight", models::TrafficLight(), white_, Beside(z - 2.2f, side, 0.6f), Yaw(side > 0 ? 0.0f : 180.0f));
     }
@@ -331,8 +362,8 @@ private:
             // Mesas far out, on the skyline.
             Along(70, first_, last_, [&](float z) {
                 Vec3 p = Beside(z, side, 110 + random_.Range(0.0f, 40.0f));
-                Prop("Mesa", models::Rock(random_.Range(0, models::kRockVariants)), white_, p + Vec3(0, -2, 0),
-                     Yaw(random_.Range(0.0f, 360.0f)), Vec3(7, random_.Range(5.0f, 9.0f), 7), false);
+                Skyline(Prop("Mesa", models::Rock(random_.Range(0, models::kRockVariants)), white_, p + Vec3(0, -2, 0),
+                             Yaw(random_.Range(0.0f, 360.0f)), Vec3(7, random_.Range(5.0f, 9.0f), 7), false));
             });
         }
     }
@@ -366,8 +397,8 @@ private:
             Along(5, first_, last_ - 20, [&](float z) {
                 float d = 4 + 100 * random_.Value() * random_.Value();
                 Vec3 p = Beside(z, side, d);
-                Prop("Tree", models::Tree(random_.Range(0, models::kTreeVariants)), white_, p + Vec3(0, -0.2f, 0),
-                     Yaw(random_.Range(0.0f, 360.0f)), Vec3(random_.Range(0.8f, 1.5f)));
+                Tree(Prop("Tree", models::Tree(random_.Range(0, models::kTreeVariants)), white_, p + Vec3(0, -0.2f, 0),
+                          Yaw(random_.Range(0.0f, 360.0f)), Vec3(random_.Range(0.8f, 1.5f))));
             });
             Along(60, first_, last_ - 20, [&](float z) {
                 Vec3 p = Beside(z, side, 14 + random_.Range(0.0f, 40.0f));
@@ -399,6 +430,7 @@ private:
         SceneObject& o = Make("Fence");
         o.AddComponent<engine::MeshHolder>(b.Build());
         o.AddComponent<engine::MeshRenderer>(white_);
+        NearOnly(o);
     }
 
     void RiverBridge(float z) {
@@ -424,6 +456,7 @@ private:
         SceneObject& o = Make("RiverBridge");
         o.AddComponent<engine::MeshHolder>(b.Build());
         o.AddComponent<engine::MeshRenderer>(white_);
+        NearOnly(o);
     }
 
     // ------------------------------------------------------ designer's items
@@ -449,16 +482,16 @@ private:
             p.y = Lowest(s.z, p.x, 11, 8) - 0.05f;
             Prop("PetrolStation", models::PetrolStation(), white_, p, facing, scale);
         } else if (s.kind == "canyon_wall") CanyonWall(s.z, side, s.length > 0 ? s.length : 80);
-        else if (s.kind == "tree") Prop("Tree", models::Tree(1), white_, at(4), facing, scale);
+        else if (s.kind == "tree") Tree(Prop("Tree", models::Tree(1), white_, at(4), facing, scale));
         else if (s.kind == "fence") Fence(s.z, side, s.length > 0 ? s.length : 30);
         else if (s.kind == "hay") Prop("HayStack", models::HayStack(), white_, at(6), facing, scale);
         else if (s.kind == "windmill") {
             Vec3 p = at(26);
             p.y = Lowest(s.z, p.x, 3, 3) - 0.3f;
             Quat face = Yaw(side > 0 ? -60.0f : 60.0f);  // sails turned toward the course
-            Prop("Windmill", models::WindmillTower(), white_, p, face, scale);
-            SceneObject& sails = Prop("WindmillSails", models::WindmillSails(), white_,
-                                      p + face * Vec3(0, 12.5f * s.scale, -2.6f * s.scale), face, scale);
+            Skyline(Prop("Windmill", models::WindmillTower(), white_, p, face, scale));
+            SceneObject& sails = Skyline(Prop("WindmillSails", models::WindmillSails(), white_,
+                                      p + face * Vec3(0, 12.5f * s.scale, -2.6f * s.scale), face, scale));
             sails.transform().SetRotation(face * engine::rotation::AngleAxis(20, engine::vec3::forward));
         } else if (s.kind == "river") RiverBridge(s.z);
     }

@@ -211,27 +211,39 @@ std::shared_ptr<engine::Mesh> PetrolStation() {
     return mesh;
 }
 
+namespace {
+
+// A tree; `sides` sets how round its trunk, cones and crowns are.
+std::shared_ptr<engine::Mesh> TreeModel(int variant, int sides) {
+    MeshBuilder b;
+    const Color bark{0.42f, 0.28f, 0.18f, 1};
+    if (variant == 0) {  // a fir
+        b.Column({0, 0, 0}, 0.25f, 1.6f, bark, sides - 2);
+        const Color needles{0.16f, 0.4f, 0.2f, 1};
+        b.Cone({0, 1.2f, 0}, 2.2f, 0.6f, 2.6f, needles, sides);
+        b.Cone({0, 3.0f, 0}, 1.7f, 0.3f, 2.4f, needles, sides);
+        b.Cone({0, 4.8f, 0}, 1.1f, 0.0f, 2.2f, needles, sides);
+    } else {  // a round leafy tree
+        float h = variant == 1 ? 2.4f : 3.0f;
+        b.Column({0, 0, 0}, 0.3f, h, bark, sides - 2);
+        const Color leaves = variant == 1 ? Color{0.3f, 0.58f, 0.22f, 1} : Color{0.45f, 0.65f, 0.2f, 1};
+        auto ball = engine::Mesh::Sphere(1, sides);
+        b.Add(*ball, {0, h + 1.4f, 0}, Quat(1, 0, 0, 0), Vec3(2.2f, 1.9f, 2.2f), leaves);
+        b.Add(*ball, {0.9f, h + 0.8f, 0.4f}, Quat(1, 0, 0, 0), Vec3(1.4f), leaves);
+    }
+    return b.Build();
+}
+
+}  // namespace
+
 std::shared_ptr<engine::Mesh> Tree(int variant) {
     static std::map<int, std::shared_ptr<engine::Mesh>> cache;
-    return Cached(cache, variant, [variant] {
-        MeshBuilder b;
-        const Color bark{0.42f, 0.28f, 0.18f, 1};
-        if (variant == 0) {  // a fir
-            b.Column({0, 0, 0}, 0.25f, 1.6f, bark, 6);
-            const Color needles{0.16f, 0.4f, 0.2f, 1};
-            b.Cone({0, 1.2f, 0}, 2.2f, 0.6f, 2.6f, needles, 8);
-            b.Cone({0, 3.0f, 0}, 1.7f, 0.3f, 2.4f, needles, 8);
-            b.Cone({0, 4.8f, 0}, 1.1f, 0.0f, 2.2f, needles, 8);
-        } else {  // a round leafy tree
-            float h = variant == 1 ? 2.4f : 3.0f;
-            b.Column({0, 0, 0}, 0.3f, h, bark, 6);
-            const Color leaves = variant == 1 ? Color{0.3f, 0.58f, 0.22f, 1} : Color{0.45f, 0.65f, 0.2f, 1};
-            auto ball = engine::Mesh::Sphere(1, 8);
-            b.Add(*ball, {0, h + 1.4f, 0}, Quat(1, 0, 0, 0), Vec3(2.2f, 1.9f, 2.2f), leaves);
-            b.Add(*ball, {0.9f, h + 0.8f, 0.4f}, Quat(1, 0, 0, 0), Vec3(1.4f), leaves);
-        }
-        return b.Build();
-    });
+    return Cached(cache, variant, [variant] { return TreeModel(variant, 8); });
+}
+
+std::shared_ptr<engine::Mesh> DistantTree(int variant) {
+    static std::map<int, std::shared_ptr<engine::Mesh>> cache;
+    return Cached(cache, variant, [variant] { return TreeModel(variant, 6); });
 }
 
 std::shared_ptr<engine::Mesh> WindmillTower() {

@@ -29,6 +29,8 @@ std::shared_ptr<engine::Mesh> Rock(int variant);
 std::shared_ptr<engine::Mesh> PetrolStation();   // forecourt toward -x
 inline constexpr int kTreeVariants = 3;
 std::shared_ptr<engine::Mesh> Tree(int variant);
+// The same tree with about two thirds of its triangles, for afar.
+std::shared_ptr<engine::Mesh> DistantTree(int variant);
 std::shared_ptr<engine::Mesh> WindmillTower();
 std::shared_ptr<engine::Mesh> WindmillSails();   // in the x-y plane, turning about z
 std::shared_ptr<engine::Mesh> HayStack();

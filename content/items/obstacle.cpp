@@ -5,6 +5,7 @@
 #include "content/layers.h"
 #include "content/level_items.h"
 #include "content/scene_parts.h"
+#include "content/world_look.h"
 #include "content/scenery_models.h"
 #include "track/obstacle_controller_on_way.h"
 #include "track/obstacle_state_handler.h"
@@ -60,6 +61,9 @@ void Build(LevelBuild& b) {
         auto painted = Paint({1, 1, 1, 1}, "Obstacle");
         painted->shininess = 0.25f;
         Show(obj, models::Obstacle(o.shape, o.size, static_cast<int>(&o - b.level.obstacles.data())), painted);
+        // Past the fog's end an obstacle is all fog colour on the fogged course.
+        if (b.level.world.present)
+            obj.GetComponent<engine::MeshRenderer>()->drawDistance = LookOf(b.level.world.kind).fogEnd;
         if (o.hasBody) {
             auto& body = obj.AddComponent<engine::RigidBody>();
             body.mass = o.mass;

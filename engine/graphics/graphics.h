@@ -64,6 +64,17 @@ public:
     std::vector<std::shared_ptr<Material>> materials;
     bool enabled = true;
     bool castShadows = true;
+    // World units from the camera to the nearest point of the object's bounds
+    // beyond which it is not drawn, and past the camera's fogEnd; 0: as far as
+    // the camera sees. Scenery past the fog's end is all fog colour: there it
+    // costs time and shows nothing the ground behind it does not.
+    float drawDistance = 0;
+    // A coarser model drawn instead of the holder's mesh once the nearest
+    // point of the object's bounds lies farther than distantFrom from the
+    // camera (small and fogged there, its lost corners do not show). It
+    // should fill about the same box as the mesh.
+    std::shared_ptr<Mesh> distantMesh;
+    float distantFrom = 0;
 };
 
 // The main camera: the view the player sees. Looks along its object's +z.

@@ -61,6 +61,16 @@ void ScenePass::Gather() {
             const float scale = std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
                                           glm::length(Vec3(item.model[2]))});
             item.radius = glm::length(half) * scale;
+            const float nearest = glm::length(item.centre - cameraPosition_) - item.radius;
+            // Never nearer than the camera's fog end: a view without fog (the
+            // level preview from afar) draws all of it.
+            if (renderer->drawDistance > 0 && nearest > std::max(renderer->drawDistance, fogEnd_)) {
+                ++stats_.objectsCulled;
+                continue;
+            }
+            const auto& distant = renderer->distantMesh;
+            if (distant && !distant->triangles.empty() && nearest > renderer->distantFrom)
+                item.mesh = &MeshFor(g_, distant, stats_);
             items_.push_back(item);
         }
     }
@@ -214,9 +224,22 @@ void ScenePass::DrawBatches(const std::vector<Batch>& batches, GLuint buffer, co
 
 void ScenePass::ShadowPass() {
     const Planes box = PlanesOf(lightViewProj_);
+    // A caster matters only if its shadow can reach the view: the sphere
+    // swept along the light must not lie wholly outside one of the view's
+    // planes (the shadow map's box is round and much wider than a portrait
+    // view, so this leaves out about half of what lies in it).
+    const Planes view = PlanesOf(viewProj_);
+    auto shadowSeen = [&](const Item& it) {
+        constexpr float kMargin = 1.0f;  // the lookup's offset along the normal, and then some
+        for (const Vec4& pl : view.p)
+            if (glm::dot(Vec3(pl), it.centre) + pl.w < -(it.radius + kMargin) && glm::dot(Vec3(pl), sunDirection_) <= 0)
+                return false;
+        return true;
+    };
     std::vector<const Item*> casters;
     for (const Item& it : items_)
-        if (it.castShadows && !it.material->unlit && !Transparent(*it.material) && !box.Outside(it.centre, it.radius))
+        if (it.castShadows && !it.material->unlit && !Transparent(*it.material) && !box.Outside(it.centre, it.radius) &&
+            shadowSeen(it))
             casters.push_back(&it);
     glBindFramebuffer(GL_FRAMEBUFFER, g_.shadowFbo);
     glViewport(0, 0, g_.shadowSize, g_.shadowSize);
@@ -237,8 +260,8 @@ void ScenePass::ShadowPass() {
 }
 
 void ScenePass::Draw() {
-    Gather();
     SetUpCamera();
+    Gather();
     if (shadows_) ShadowPass();
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -299,9 +322,11 @@ void ScenePass::OpaquePass() {
         if (!Transparent(*it.material)) opaque.push_back(&it);
     }
     // Nearest first, so pixels hidden behind them fail the depth test before
-    // they are shaded. Big meshes (the course) go last: their centre says little.
+    // they are shaded. Big meshes (the course) go first: their centre says
+    // little, their chunks are drawn near to far, and they cover the most of
+    // the picture right in front of the camera, hiding the ground under them.
     auto key = [&](const Item* it) {
-        return it->mesh->chunks.empty() ? glm::length(it->centre - cameraPosition_) - it->radius : 1e30f;
+        return it->mesh->chunks.empty() ? glm::length(it->centre - cameraPosition_) - it->radius : -1e30f;
     };
     std::stable_sort(opaque.begin(), opaque.end(), [&](const Item* a, const Item* b) { return key(a) < key(b); });
     // Four kinds, each nearest first: lit per pixel (the rider, the vehicle,
