@@ -69,7 +69,9 @@ void ScenePass::Gather() {
                 continue;
             }
             const auto& distant = renderer->distantMesh;
-            if (distant && !distant->triangles.empty() && nearest > renderer->distantFrom)
+            // Only inside the camera's fog, like the draw distance: a view
+            // without fog (the preview) keeps the full models.
+            if (distant && !distant->triangles.empty() && nearest > std::max(renderer->distantFrom, fogStart_))
                 item.mesh = &MeshFor(g_, distant, stats_);
             items_.push_back(item);
         }
