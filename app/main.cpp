@@ -582,6 +582,7 @@ int RunGame(const Args& a, const std::vector<engine::SceneDefinition>& table, co
                       : scratch          ? scratch->path()
                                          : engine::DefaultDataDir("tumbleroll");
     auto game = std::make_unique<WindowGame>(a, options);
+    engine::MarkStartup("world");
     game->fixedStep = !a.record.empty() || a.replayed;
     engine::World& world = game->world;
     world.input().screenWidth = width;
@@ -596,6 +597,7 @@ int RunGame(const Args& a, const std::vector<engine::SceneDefinition>& table, co
     }
     if (game->fixedStep) services = {};
     game->online.emplace(world, services, !game->fixedStep);
+    engine::MarkStartup("services");
     if (a.autopilot && !a.headless) {
         if (!wholeGame) {
             std::cerr << "--autopilot in a window plays the whole game: leave out --level\n";
@@ -613,6 +615,7 @@ int RunGame(const Args& a, const std::vector<engine::SceneDefinition>& table, co
         world.StartScene(0);
         if (oneLevel) world.LoadScene(1);
     }
+    engine::MarkStartup("first scene");
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -639,12 +642,14 @@ int RunGame(const Args& a, const std::vector<engine::SceneDefinition>& table, co
                   << "(on a machine without a display, use --headless or --screenshot)\n";
         return 1;
     }
+    engine::MarkStartup("renderer");
     if (!game->pilot) {
         std::unique_ptr<engine::InputSource> input = GameInput(a, world, renderer.window()->MakeInputSource(world));
         if (!input) return 1;
         world.SetInputSource(std::move(input));
     }
     game->sound.emplace(!a.noSound);
+    engine::MarkStartup("sound");
     content::ShowPageState(world);
     if (game->pilot)
         engine::Log::Info("the autopilot plays; close the window to stop");
@@ -811,6 +816,7 @@ static int Main(int argc, char** argv) {
     }
     if (a.scenes.empty()) a.scenes = DefaultSceneTable(argv[0]);
     content::SceneTableLoad scenes = content::LoadSceneTable(a.scenes);
+    engine::MarkStartup("scene table");
     if (!scenes.table) {
         std::cerr << scenes.error.Describe() << "\n";
         return 2;
@@ -820,6 +826,7 @@ static int Main(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+    engine::MarkStartup("main");
     // Whatever goes wrong below (a temporary directory that cannot be made,
     // memory running out) ends with a message and a status, never an abort.
     try {

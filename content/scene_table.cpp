@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include "content/boot_scene.h"
 #include "content/level_banner.h"
@@ -13,6 +14,7 @@
 #include "content/placeholder_scene.h"
 #include "content/shop_scene.h"
 #include "content/showcase_scene.h"
+#include "content/text_file.h"
 #include "core/game_manager.h"
 #include "economy/progress_keys.h"
 #include "engine/storage/storage.h"
@@ -62,14 +64,20 @@ void OnlyKeys(const toml::table& t, std::initializer_list<std::string_view> keys
     }
 }
 
-std::shared_ptr<const LevelData> ReadLevel(const std::filesystem::path& folder, const std::string& file,
-                                           const toml::table& at) {
-    LevelLoad load = LoadLevelFile(folder / file);
-    if (!load.level) throw Fault{LineOf(at), "level file " + file + " is refused: " + load.error.Describe()};
-    return std::make_shared<const LevelData>(std::move(*load.level));
+std::string RefusedLevel(const std::string& file, const LevelError& error) {
+    return "level file " + file + " is refused: " + error.Describe();
 }
 
-SceneTableData Read(const toml::table& root, const std::filesystem::path& folder) {
+// The level file's text now; it is parsed when its scene is first built.
+SceneLevel ReadLevel(const std::string& table, const std::filesystem::path& folder, const std::string& file,
+                     const toml::table& at) {
+    const std::filesystem::path path = folder / file;
+    TextFile text = ReadTextFile(path);
+    if (!text.text) throw Fault{LineOf(at), RefusedLevel(file, {path.string(), 0, text.error})};
+    return SceneLevel::FromText(std::move(*text.text), path, file, {table, LineOf(at), {}});
+}
+
+SceneTableData Read(const toml::table& root, const std::string& tableName, const std::filesystem::path& folder) {
     OnlyKeys(root, {"first_level", "mystery_level", "level"}, "the scene table");
     SceneTableData table;
     table.scenes.push_back({kBootSceneName, SceneKind::Boot, nullptr});
@@ -79,7 +87,7 @@ SceneTableData Read(const toml::table& root, const std::filesystem::path& folder
         OnlyKeys(*t, {"name", "file"}, "a [[mystery_level]]");
         std::string name = Text(*t, "name", true, "a [[mystery_level]]");
         std::string file = Text(*t, "file", true, "a [[mystery_level]]");
-        table.scenes.push_back({name, SceneKind::MysteryLevel, ReadLevel(folder, file, *t)});
+        table.scenes.push_back({name, SceneKind::MysteryLevel, ReadLevel(tableName, folder, file, *t)});
     }
     if (const toml::node* n = root.get("first_level")) {
         auto v = n->value<std::int64_t>();
@@ -104,7 +112,7 @@ SceneTableData Read(const toml::table& root, const std::filesystem::path& folder
         std::string file = Text(*t, "file", true, "a [[level]]");
         std::string name = Text(*t, "name", false, "a [[level]]");
         if (name.empty()) name = std::filesystem::path(file).stem().string();
-        table.scenes.push_back({name, SceneKind::Level, ReadLevel(folder, file, *t)});
+        table.scenes.push_back({name, SceneKind::Level, ReadLevel(tableName, folder, file, *t)});
     }
     std::set<std::string> names;
     for (const SceneEntry& e : table.scenes)
@@ -115,10 +123,37 @@ SceneTableData Read(const toml::table& root, const std::filesystem::path& folder
 
 }  // namespace
 
+SceneLevel SceneLevel::FromText(std::string text, std::filesystem::path path, std::string file, LevelError at) {
+    SceneLevel out;
+    out.parsed_ = std::make_shared<Parsed>();
+    out.parsed_->text = std::move(text);
+    out.parsed_->path = std::move(path);
+    out.parsed_->file = std::move(file);
+    out.parsed_->at = std::move(at);
+    return out;
+}
+
+const LevelData& SceneLevel::operator*() const {
+    if (!parsed_) throw std::logic_error("the scene has no level");
+    std::lock_guard<std::mutex> lock(parsed_->mutex);
+    if (!parsed_->level) {
+        LevelLoad load = ParseLevel(parsed_->text, parsed_->path.string());
+        if (!load.level) {
+            LevelError refused = parsed_->at;
+            refused.reason = RefusedLevel(parsed_->file, load.error);
+            throw std::runtime_error(refused.Describe());
+        }
+        parsed_->level = std::make_shared<const LevelData>(std::move(*load.level));
+        parsed_->text.clear();
+        parsed_->text.shrink_to_fit();
+    }
+    return *parsed_->level;
+}
+
 SceneTableLoad ParseSceneTable(std::string_view text, const std::string& name, const std::filesystem::path& folder) {
     try {
         toml::table root = toml::parse(text, name);
-        return {Read(root, folder), {}};
+        return {Read(root, name, folder), {}};
     } catch (const toml::parse_error& e) {
         return {std::nullopt, {name, static_cast<int>(e.source().begin.line), std::string(e.description())}};
     } catch (const Fault& f) {
@@ -154,16 +189,22 @@ void BuildPlayableLevel(engine::World& world, const SceneEntry& entry) {
 std::vector<engine::SceneDefinition> SceneTable(const SceneTableData& table, LevelSceneExtras extras) {
     std::vector<engine::SceneDefinition> out;
     const int firstLevel = table.firstLevel;
-    // The showcase offers the table's first three mystery levels, each played by its build index.
-    std::array<ShowcaseLevel, 3> showcase = DefaultShowcaseLevels();
-    std::size_t mystery = 0;
-    for (std::size_t i = 0; i < table.scenes.size() && mystery < showcase.size(); ++i) {
+    // The showcase offers the table's first three mystery levels, each played
+    // by its build index; their titles are read when the showcase is built.
+    std::vector<std::pair<int, SceneLevel>> mysteries;
+    for (std::size_t i = 0; i < table.scenes.size() && mysteries.size() < 3; ++i) {
         const SceneEntry& e = table.scenes[i];
-        if (e.kind != SceneKind::MysteryLevel) continue;
-        showcase[mystery].buildIndex = static_cast<int>(i);
-        if (e.level && !e.level->name.empty()) showcase[mystery].title = e.level->name;
-        ++mystery;
+        if (e.kind == SceneKind::MysteryLevel) mysteries.emplace_back(static_cast<int>(i), e.level);
     }
+    auto showcaseLevels = [mysteries] {
+        std::array<ShowcaseLevel, 3> showcase = DefaultShowcaseLevels();
+        for (std::size_t m = 0; m < mysteries.size(); ++m) {
+            const auto& [index, level] = mysteries[m];
+            showcase[m].buildIndex = index;
+            if (level && !level->name.empty()) showcase[m].title = level->name;
+        }
+        return showcase;
+    };
     for (const SceneEntry& entry : table.scenes) {
         switch (entry.kind) {
             case SceneKind::Boot:
@@ -173,7 +214,7 @@ std::vector<engine::SceneDefinition> SceneTable(const SceneTableData& table, Lev
                 out.push_back({entry.name, [](engine::World& w) { BuildShopScene(w); }});
                 break;
             case SceneKind::Showcase:
-                out.push_back({entry.name, [showcase](engine::World& w) { BuildShowcaseScene(w, showcase); }});
+                out.push_back({entry.name, [showcaseLevels](engine::World& w) { BuildShowcaseScene(w, showcaseLevels()); }});
                 break;
             case SceneKind::Unused:
                 out.push_back({entry.name, [](engine::World& w) { BuildPlaceholderScene(w, PlaceholderKind::Unused); }});

@@ -2,13 +2,16 @@
 //   0 the boot screen, 1 the character shop, 2 the mystery levels showcase,
 //   3, 4, ... the mystery levels, unused indices up to the first regular
 //   level, then the regular levels in play order.
-// Every level file is read when the table is, so a bad file is refused
-// before any scene is built.
+// Every level file's text is read when the table is, so a missing or
+// unreadable file is refused before any scene is built; a level is parsed
+// the first time a scene needs it (the boot screen needs none), and a level
+// refused then stops the game with the table's line and the level's reason.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,10 +23,42 @@ namespace content {
 
 enum class SceneKind { Boot, Shop, Showcase, MysteryLevel, Unused, Level };
 
+// A scene's level: given whole, or the text of a level file of the table,
+// parsed the first time it is looked at. Copies share what was parsed.
+class SceneLevel {
+public:
+    SceneLevel() = default;
+    SceneLevel(std::nullptr_t) {}
+    template <class T>
+    SceneLevel(std::shared_ptr<T> level) {
+        if (!level) return;
+        parsed_ = std::make_shared<Parsed>();
+        parsed_->level = std::move(level);
+    }
+    // `text` was read from `path` (named `file` at `line` of `table`).
+    static SceneLevel FromText(std::string text, std::filesystem::path path, std::string file, LevelError at);
+
+    explicit operator bool() const { return parsed_ != nullptr; }
+    // The level, parsed now if it was not yet; a refused file throws
+    // std::runtime_error with the table's file and line and the level's reason.
+    const LevelData& operator*() const;
+    const LevelData* operator->() const { return &**this; }
+
+private:
+    struct Parsed {
+        std::mutex mutex;
+        std::shared_ptr<const LevelData> level;
+        std::string text, file;
+        std::filesystem::path path;
+        LevelError at;
+    };
+    std::shared_ptr<Parsed> parsed_;
+};
+
 struct SceneEntry {
     std::string name;  // unique in the table: scenes load by name too
     SceneKind kind = SceneKind::Unused;
-    std::shared_ptr<const LevelData> level;  // levels and mystery levels
+    SceneLevel level;  // levels and mystery levels
 };
 
 struct SceneTableData {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -33,10 +34,16 @@ TextFile ReadTextFile(const std::filesystem::path& path, std::size_t maxBytes) {
     const std::string limit = std::to_string(maxBytes / 1024) + " KiB";
     if (static_cast<std::size_t>(info.st_size) > maxBytes)
         return {std::nullopt, "is larger than " + limit + "; no level or script is that large"};
+    // Room for the size the file has now and a byte more, to see it grow; a
+    // file that grows while it is read gets more, up to a byte over the limit.
     std::string text;
-    text.resize(maxBytes + 1);
+    text.resize(static_cast<std::size_t>(info.st_size) + 1);
     std::size_t got = 0;
-    while (got < text.size()) {
+    for (;;) {
+        if (got == text.size()) {
+            if (text.size() > maxBytes) break;
+            text.resize(std::min(text.size() * 2, maxBytes + 1));
+        }
         ssize_t n = ::read(file.fd, text.data() + got, text.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return {std::nullopt, std::string("cannot read the file: ") + std::strerror(errno)};

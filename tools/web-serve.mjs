@@ -35,10 +35,21 @@ export function startServer(dir, listenPort, listenHost) {
       // Only files inside the build folder are served.
       const file = normalize(join(dir, path === '/' ? 'index.html' : path));
       if (file !== dir && !file.startsWith(dir + sep)) throw new Error('outside');
-      if (!(await stat(file)).isFile()) throw new Error('not a file');
+      const info = await stat(file);
+      if (!info.isFile()) throw new Error('not a file');
+      // The browser asks again on every load (a rebuilt game is seen at
+      // once); an unchanged file is answered "not modified", so the browser
+      // keeps its copy and the code it compiled from index.wasm.
+      const tag = `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}"`;
+      const headers = { 'Content-Type': types[extname(file)] ?? 'application/octet-stream',
+                        'Cache-Control': 'no-cache', ETag: tag };
+      if (req.headers['if-none-match'] === tag) {
+        res.writeHead(304, headers);
+        res.end();
+        return;
+      }
       const body = await readFile(file);
-      res.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream',
-                           'Cache-Control': 'no-cache' });
+      res.writeHead(200, headers);
       res.end(body);
     } catch {
       res.writeHead(404, { 'Content-Type': 'text/plain' });

@@ -16,6 +16,9 @@ std::function<std::string()>& Provider() {
 }
 
 #ifdef __EMSCRIPTEN__
+EM_JS(void, NoteStartupOnPage, (const char* step),
+      { (Module.trStartup = Module.trStartup || {})[UTF8ToString(step)] = performance.now(); });
+
 std::function<bool()>& LoopFrame() {
     static std::function<bool()> frame;
     return frame;
@@ -55,6 +58,12 @@ bool RunningInBrowser() {
     return true;
 #else
     return false;
+#endif
+}
+
+void MarkStartup([[maybe_unused]] const char* step) {
+#ifdef __EMSCRIPTEN__
+    NoteStartupOnPage(step);
 #endif
 }
 

@@ -17,6 +17,11 @@ void RunMainLoop(std::function<bool()> frame);
 // True in the browser build.
 bool RunningInBrowser();
 
+// In the browser, notes the page's clock (milliseconds since the page was
+// opened) at a step of the start-up in Module.trStartup[step], for the
+// page's tests and its log; on the desktop it does nothing.
+void MarkStartup(const char* step);
+
 // A page that hosts the game can ask it for its state (tests read the rider's
 // place, the scene and the frame count this way). The text is whatever the
 // provider returns, usually a JSON object; without a provider it is "{}".

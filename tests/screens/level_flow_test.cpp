@@ -2,6 +2,10 @@
 // scenes, and the scene table they come from.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
 #include "camera/camera_manager.h"
 #include "content/level_file.h"
 #include "content/level_scene.h"
@@ -104,6 +108,43 @@ TEST(SceneTable, TheShippedTableLoads) {
     EXPECT_EQ(scenes[2].kind, content::SceneKind::Showcase);
     for (int i = 3; i <= 5; ++i) EXPECT_EQ(scenes[static_cast<std::size_t>(i)].kind, content::SceneKind::MysteryLevel);
     for (std::size_t i = 13; i < scenes.size(); ++i) EXPECT_EQ(scenes[i].kind, content::SceneKind::Level);
+    // The levels are parsed when their scenes are first built: each one reads.
+    for (const content::SceneEntry& scene : scenes) {
+        if (!scene.level) continue;
+        SCOPED_TRACE(scene.name);
+        EXPECT_NO_THROW(EXPECT_FALSE(scene.level->segments.empty()));
+    }
+}
+
+TEST(SceneTable, ALevelRefusedWhenItsSceneIsBuiltNamesTheTablesLineAndTheLevelsReason) {
+    test::TempDir dir;
+    std::filesystem::copy_file(test::TestLevelsFolder() / "centre_block.toml", dir.path() / "good.toml");
+    {
+        std::ofstream bad(dir.path() / "bad.toml");
+        bad << "[[segment]]\nlength = \"long\"\n";
+    }
+    const char* text = "[[level]]\nfile = \"good.toml\"\n\n[[level]]\nfile = \"bad.toml\"\n";
+    content::SceneTableLoad load = content::ParseSceneTable(text, "build.toml", dir.path());
+    ASSERT_TRUE(load.table) << load.error.Describe();
+    const auto& scenes = load.table->scenes;
+    ASSERT_EQ(scenes.size(), 15u);
+    EXPECT_FALSE(scenes[13].level->segments.empty());
+    // The text was read with the table: a change after it is not seen.
+    std::filesystem::remove(dir.path() / "bad.toml");
+    try {
+        (void)*scenes[14].level;
+        ADD_FAILURE() << "the bad level was read";
+    } catch (const std::runtime_error& e) {
+        const std::string what = e.what();
+        EXPECT_EQ(what.rfind("build.toml:4: level file bad.toml is refused: ", 0), 0u) << what;
+        EXPECT_NE(what.find("bad.toml:2"), std::string::npos) << what;
+    }
+    // Building the scene stops there too, with the same reason.
+    engine::WorldOptions options = test::TestOptions();
+    options.dataDir = dir.path();
+    engine::World world(options);
+    world.SetBuildTable(content::SceneTable(*load.table));
+    EXPECT_THROW(world.StartScene(14), std::runtime_error);
 }
 
 namespace {

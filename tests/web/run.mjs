@@ -43,7 +43,10 @@ async function launch(profile) {
                  '--no-first-run', '--disable-quic', '--window-size=540,960', `--user-data-dir=${profile}`];
   // Chromium refuses to run its sandbox as root (CI machines, containers).
   if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
-  return puppeteer.launch({ executablePath: findChromium(), headless: false, args: flags,
+  // A loaded two-core machine starts the browser and answers its calls
+  // slowly: the limits are far above what a working run needs.
+  return puppeteer.launch({ executablePath: findChromium(), headless: false, args: flags, timeout: 180000,
+                            protocolTimeout: 600000,
                             defaultViewport: { width: 540, height: 960, hasTouch: true, isMobile: true } });
 }
 
@@ -65,24 +68,29 @@ async function waitFor(page, what, test, seconds) {
 
 // Waits until the page has copied every store write to IndexedDB.
 async function savesLanded(page) {
-  const end = Date.now() + 10000;
-  while (Date.now() < end && await page.evaluate(() => !!Module.trSaving)) await new Promise((ok) => setTimeout(ok, 50));
+  const end = Date.now() + 120000;
+  while (await page.evaluate(() => !!Module.trSaving)) {
+    if (Date.now() > end) return check(false, 'the saves reach IndexedDB');
+    await new Promise((ok) => setTimeout(ok, 50));
+  }
 }
 
 async function open(browser, url) {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
+  page.setDefaultNavigationTimeout(180000);
   await page.goto(url, { waitUntil: 'load' });
-  const first = await waitFor(page, 'the game draws its first frame', (s) => s.frames > 0, 30);
+  const first = await waitFor(page, 'the game draws its first frame', (s) => s.frames > 0, 120);
   // The page's own clock (milliseconds since it was opened): when the load
   // event ended, when the module and the data had arrived, when the game
-  // started and when its first frame was drawn.
+  // started, when each step of its start-up was done (engine::MarkStartup)
+  // and when its first frame was drawn.
   const timing = first && await page.evaluate(() => {
     const nav = performance.getEntriesByType('navigation')[0];
     const arrived = (file) => performance.getEntriesByType('resource').find((r) => r.name.endsWith(file))?.responseEnd;
     return { load: nav?.loadEventEnd, wasm: arrived('index.wasm'), data: arrived('index.data'),
-             started: Module.trRuntimeMs, first: Module.trFirstFrameMs };
+             started: Module.trRuntimeMs, first: Module.trFirstFrameMs, steps: Module.trStartup };
   });
   return { page, errors, timing };
 }
@@ -96,7 +104,8 @@ async function playerChecks(base) {
     const { page, errors, timing } = await open(browser, base);
     check(timing && typeof timing.first === 'number', 'the page times its first frame',
           timing && `first frame at ${ms(timing.first)} of the page's clock; load event ${ms(timing.load)}, ` +
-          `index.wasm in at ${ms(timing.wasm)}, index.data at ${ms(timing.data)}, the game started at ${ms(timing.started)}`);
+          `index.wasm in at ${ms(timing.wasm)}, index.data at ${ms(timing.data)}, the game started at ${ms(timing.started)}` +
+          Object.entries(timing.steps ?? {}).map(([step, at]) => `, ${step} done at ${ms(at)}`).join(''));
     const boot = await state(page);
     check(boot && boot.scene_index === 0 && boot.page === 'boot', 'the page starts at the boot screen', JSON.stringify(boot));
     // The canvas fills the portrait page, at the device's pixels.
@@ -114,7 +123,7 @@ async function playerChecks(base) {
     const level = await waitFor(page, 'the boot screen fills and loads the first level', (s) => {
       if (s.page === 'boot' && typeof s.boot_fill === 'number') fills.push(s.boot_fill);
       return s.scene_index >= 13 && s.page === 'start';
-    }, 20);
+    }, 180);
     const grows = fills.every((f, i) => i === 0 || f >= fills[i - 1]);
     check(grows && fills.some((f) => f > 0 && f < 1) && fills.at(-1) > 0.9,
           'the boot screen\'s bar fills before the level loads', fills.map((f) => f.toFixed(2)).join(' '));
@@ -122,7 +131,7 @@ async function playerChecks(base) {
 
     // A tap on the start page starts the ride.
     await page.touchscreen.tap(270, 600);
-    const riding = await waitFor(page, 'a tap on the start page starts the ride', (s) => s.riding, 5);
+    const riding = await waitFor(page, 'a tap on the start page starts the ride', (s) => s.riding, 60);
     if (riding) check(true, 'a tap on the start page starts the ride');
 
     // One finger dragged to the left steers the rider left.
@@ -132,8 +141,13 @@ async function playerChecks(base) {
       { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y: 700 }] });
     await touch('touchStart', 270);
     for (let x = 270; x >= 40; x -= 10) { await touch('touchMove', x); await new Promise((ok) => setTimeout(ok, 16)); }
-    await new Promise((ok) => setTimeout(ok, 700));
-    const left = (await state(page)).rider_x;
+    // The finger stays down until the rider has moved (a slow page draws
+    // few frames a second), for at most a minute.
+    let left = before;
+    for (const end = Date.now() + 60000; Date.now() < end && !(left < before - 0.5);) {
+      await new Promise((ok) => setTimeout(ok, 100));
+      left = (await state(page))?.rider_x ?? left;
+    }
     await touch('touchEnd', 40);
     check(left < before - 0.5, 'a drag to the left moves the rider left', `x ${before} -> ${left}`);
 
@@ -169,23 +183,23 @@ async function playerChecks(base) {
 
     // The autopilot (a page flag) wins the level; the win is saved.
     const auto = await open(browser, `${base}?autopilot`);
-    const rideStart = await waitFor(auto.page, 'the autopilot starts the ride', (s) => s.riding, 30);
+    const rideStart = await waitFor(auto.page, 'the autopilot starts the ride', (s) => s.riding, 180);
     const rideClock = Date.now();
     // A page slower than 10 fps plays in slow motion (the game's clock counts
     // at most 0.1 s a frame): the waits allow for 2 fps.
-    const won = await waitFor(auto.page, 'the autopilot wins the level', (s) => s.outcome === 'win' || s.level_displayer > 1, 240);
+    const won = await waitFor(auto.page, 'the autopilot wins the level', (s) => s.outcome === 'win' || s.level_displayer > 1, 480);
     if (won) {
       check(true, 'the autopilot wins the level');
       if (rideStart) console.log(`     the autopilot's ride: ${((won.frames - rideStart.frames) * 1000 / (Date.now() - rideClock)).toFixed(1)} fps`);
     }
     const after = await waitFor(auto.page, 'the win is paid and the next level loads',
-                                (s) => s.level_displayer === 2 && s.page === 'start', 90);
+                                (s) => s.level_displayer === 2 && s.page === 'start', 180);
     await savesLanded(auto.page);
 
     // A reload of the page keeps the progress.
     await auto.page.goto(base, { waitUntil: 'load' });
     const reloaded = await waitFor(auto.page, 'the page boots again after a reload',
-                                   (s) => s.frames > 0 && s.scene_index >= 13 && s.page === 'start', 30);
+                                   (s) => s.frames > 0 && s.scene_index >= 13 && s.page === 'start', 180);
     if (reloaded && after)
       check(reloaded.level_displayer === 2 && reloaded.money === after.money,
             'the level and the coins survive a reload', `${JSON.stringify(after)} -> ${JSON.stringify(reloaded)}`);
@@ -196,7 +210,7 @@ async function playerChecks(base) {
     browser = await launch(profile);
     const again = await open(browser, base);
     const resumed = await waitFor(again.page, 'progress survives closing the browser',
-                                  (s) => s.scene_index >= 13 && s.page === 'start', 20);
+                                  (s) => s.scene_index >= 13 && s.page === 'start', 180);
     if (resumed && after)
       check(resumed.level_displayer === 2 && resumed.money === after.money,
             'the level and the coins are kept across a restart', `${JSON.stringify(after)} -> ${JSON.stringify(resumed)}`);
@@ -206,7 +220,7 @@ async function playerChecks(base) {
     const freshProfile = mkdtempSync(join(tmpdir(), 'tumbleroll-web-'));
     browser = await launch(freshProfile);
     const fresh = await open(browser, base);
-    const first = await waitFor(fresh.page, 'a fresh profile boots', (s) => s.scene_index >= 13 && s.page === 'start', 20);
+    const first = await waitFor(fresh.page, 'a fresh profile boots', (s) => s.scene_index >= 13 && s.page === 'start', 180);
     if (first) check(first.level_displayer === 1, 'a fresh profile has no progress', JSON.stringify(first));
     await browser.close();
     rmSync(freshProfile, { recursive: true, force: true });
