@@ -831,6 +831,11 @@ int main(int argc, char** argv) {
     // memory running out) ends with a message and a status, never an abort.
     try {
         return Main(argc, argv);
+    } catch (const content::LevelRefused& e) {
+        // A level of the table parsed when its scene was built: refused as
+        // the table itself is.
+        std::cerr << e.what() << "\n";
+        return 2;
     } catch (const std::exception& e) {
         std::cerr << "tumbleroll: " << e.what() << "\n";
     } catch (...) {

@@ -141,7 +141,7 @@ const LevelData& SceneLevel::operator*() const {
         if (!load.level) {
             LevelError refused = parsed_->at;
             refused.reason = RefusedLevel(parsed_->file, load.error);
-            throw std::runtime_error(refused.Describe());
+            throw LevelRefused(refused.Describe());
         }
         parsed_->level = std::make_shared<const LevelData>(std::move(*load.level));
         parsed_->text.clear();

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@
 namespace content {
 
 enum class SceneKind { Boot, Shop, Showcase, MysteryLevel, Unused, Level };
+
+// A level of the table refused when its scene is built: the table's file
+// and line, then the level's own reason.
+struct LevelRefused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 // A scene's level: given whole, or the text of a level file of the table,
 // parsed the first time it is looked at. Copies share what was parsed.
@@ -40,7 +47,7 @@ public:
 
     explicit operator bool() const { return parsed_ != nullptr; }
     // The level, parsed now if it was not yet; a refused file throws
-    // std::runtime_error with the table's file and line and the level's reason.
+    // LevelRefused.
     const LevelData& operator*() const;
     const LevelData* operator->() const { return &**this; }
 

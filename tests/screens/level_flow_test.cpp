@@ -134,7 +134,7 @@ TEST(SceneTable, ALevelRefusedWhenItsSceneIsBuiltNamesTheTablesLineAndTheLevelsR
     try {
         (void)*scenes[14].level;
         ADD_FAILURE() << "the bad level was read";
-    } catch (const std::runtime_error& e) {
+    } catch (const content::LevelRefused& e) {
         const std::string what = e.what();
         EXPECT_EQ(what.rfind("build.toml:4: level file bad.toml is refused: ", 0), 0u) << what;
         EXPECT_NE(what.find("bad.toml:2"), std::string::npos) << what;
@@ -144,7 +144,7 @@ TEST(SceneTable, ALevelRefusedWhenItsSceneIsBuiltNamesTheTablesLineAndTheLevelsR
     options.dataDir = dir.path();
     engine::World world(options);
     world.SetBuildTable(content::SceneTable(*load.table));
-    EXPECT_THROW(world.StartScene(14), std::runtime_error);
+    EXPECT_THROW(world.StartScene(14), content::LevelRefused);
 }
 
 namespace {
