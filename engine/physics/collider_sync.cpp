@@ -1,8 +1,6 @@
 // Colliders each step: their shape (rebuilt when its size, scale or mesh
 // changes), where they belong (a body's compound, or an object of their own)
 // and, for objects of their own, their pose and layer.
-#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -121,23 +119,8 @@ static bool BuildShape(ColliderState& c, const ShapeParams& p) {
                     c.warnedShape = true;
                     return false;
                 }
-            auto data = std::make_unique<MeshShapeData>();
-            data->vertices.reserve(mesh.vertices.size() * 3);
-            for (const Vec3& v : mesh.vertices) {
-                const Vec3 w = v * p.meshScale;
-                data->vertices.insert(data->vertices.end(), {w.x, w.y, w.z});
-            }
-            data->indices.assign(mesh.triangles.begin(), mesh.triangles.begin() + mesh.TriangleCount() * 3);
-            data->array = std::make_unique<btTriangleIndexVertexArray>(
-                static_cast<int>(mesh.TriangleCount()), data->indices.data(), 3 * static_cast<int>(sizeof(int)),
-                static_cast<int>(mesh.vertices.size()), data->vertices.data(), 3 * static_cast<int>(sizeof(btScalar)));
-            auto shape = std::make_unique<btBvhTriangleMeshShape>(data->array.get(), true);
-            // Contacts on edges shared by two triangles get the face normal,
-            // so bodies roll over the seams without bumps.
-            data->edgeInfo = std::make_unique<btTriangleInfoMap>();
-            btGenerateInternalEdgeInfo(shape.get(), data->edgeInfo.get());
-            c.shape = std::move(shape);
-            c.mesh = std::move(data);
+            c.mesh = BakeMesh(mesh, p.meshScale);
+            c.shape = std::shared_ptr<btCollisionShape>(c.mesh, c.mesh->shape.get());
             return true;
         }
     }

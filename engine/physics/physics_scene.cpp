@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/physics/contact_callback.h"
+#include "engine/physics/mesh_pair.h"
 
 namespace engine::physics_detail {
 
@@ -29,6 +30,12 @@ private:
     }
 };
 
+btDefaultCollisionConstructionInfo ConfigurationInfo() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_customCollisionAlgorithmMaxElementSize = MeshPairAlgorithmSize();
+    return info;
+}
+
 template <class T>
 void EraseDead(std::vector<std::unique_ptr<T>>& list) {
     list.erase(std::remove_if(list.begin(), list.end(), [](const std::unique_ptr<T>& s) { return !s->owner; }),
@@ -38,13 +45,14 @@ void EraseDead(std::vector<std::unique_ptr<T>>& list) {
 }  // namespace
 
 PhysicsScene::PhysicsScene()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_(std::make_unique<btDefaultCollisionConfiguration>(ConfigurationInfo())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       filter_(std::make_unique<LayerFilter>()),
       world_(std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                         config_.get())) {
+    UseMeshPairSearch(*dispatcher_);
     collidesWith_.fill(kAllLayers);
     world_->setGravity(ToBt(gravity_));
     // Static colliders' bounds are refreshed by us when they move.

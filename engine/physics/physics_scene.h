@@ -12,6 +12,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
+#include "engine/physics/mesh_bake.h"
 #include "engine/physics/physics.h"
 
 namespace engine::physics_detail {
@@ -35,14 +36,6 @@ struct ShapeParams {
     friend bool operator==(const ShapeParams&, const ShapeParams&) = default;
 };
 
-// Owned Bullet data of a triangle mesh collider.
-struct MeshShapeData {
-    std::vector<btScalar> vertices;  // x, y, z per vertex, world units (scale applied)
-    std::vector<int> indices;        // three per triangle
-    std::unique_ptr<btTriangleIndexVertexArray> array;
-    std::unique_ptr<btTriangleInfoMap> edgeInfo;
-};
-
 // Bullet's world, which also frees the predictive contacts of its last step
 // when it goes (Bullet's own world frees them only at the next step's start,
 // so a world destroyed after stepping fast bodies would leak them).
@@ -58,8 +51,8 @@ struct ColliderState {
     Collider* owner = nullptr;  // null once the component is destroyed
     std::uint64_t serial = 0;   // creation order: stable iteration and pair keys
     // Shape
-    std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<MeshShapeData> mesh;
+    std::shared_ptr<btCollisionShape> shape;  // a mesh collider's is its bake's
+    std::shared_ptr<const BakedMesh> mesh;
     ShapeParams params;
     float volume = 0;  // m³, for the body's mass split
     // Placement: part of a body's compound, or an object of its own.

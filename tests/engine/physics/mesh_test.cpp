@@ -60,6 +60,63 @@ TEST_F(PhysicsMeshes, SmallFastBoneDoesNotTunnelThroughTheGround) {
     EXPECT_GT(bone.position().y, 0);
 }
 
+// A kinematic box resting over flat ground of triangles is not searched
+// against it again while nothing moves; each way of bringing the two
+// together must still be heard at once.
+TEST(PhysicsMeshPairs, RestingKinematicBoxIsHeardWhenEitherSideMoves) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject& box, SceneObject& flat)> bringTogether;
+    };
+    const std::vector<Case> cases = {
+        {"the box is moved down", [](SceneObject& box, SceneObject&) { box.transform().SetPosition(Vec3(0, 0.45f, 0)); }},
+        {"the box is moved by the physics move",
+         [](SceneObject& box, SceneObject&) { box.GetComponent<RigidBody>()->MovePosition(Vec3(0, 0.45f, 0)); }},
+        {"the ground is moved up", [](SceneObject&, SceneObject& flat) { flat.transform().SetPosition(Vec3(0, 0.55f, -2)); }},
+        {"the box grows", [](SceneObject& box, SceneObject&) { box.GetComponent<BoxCollider>()->size = Vec3(1, 3, 1); }},
+    };
+    for (const Case& c : cases) {
+        World caseWorld;
+        SceneObject& flat = caseWorld.CreateObject("flat");
+        flat.AddComponent<MeshCollider>(SlopeMesh(0, 4, 4, 4, 4));
+        flat.transform().SetPosition(Vec3(0, 0, -2));
+        SceneObject& box = caseWorld.CreateObject("box");
+        box.transform().SetPosition(Vec3(0, 1, 0));  // 0.5 m over the ground
+        box.AddComponent<BoxCollider>(Vec3(1));
+        box.AddComponent<RigidBody>().SetKinematic(true);
+        std::vector<std::string> log;
+        box.AddComponent<Recorder>(log, "box");
+        for (int i = 0; i < 10; ++i) caseWorld.Frame(kStep);
+        EXPECT_TRUE(log.empty()) << c.name;
+        c.bringTogether(box, flat);
+        caseWorld.Frame(kStep);
+        EXPECT_EQ(log, std::vector<std::string>{"box hit flat"}) << c.name;
+    }
+}
+
+// Worlds one after another share the baked tree of a mesh they both build;
+// a mesh with other triangles gets a bake of its own.
+TEST(PhysicsMeshPairs, BallRestsOnTheGroundOfItsOwnWorldWhenWorldsBakeMeshes) {
+    auto restingHeight = [](float groundY) {
+        World w;
+        auto mesh = SlopeMesh(0, 4, 4, 4, 4);
+        for (Vec3& v : mesh->vertices) v.y = groundY;
+        SceneObject& flat = w.CreateObject("flat");
+        flat.AddComponent<MeshCollider>(mesh);
+        flat.transform().SetPosition(Vec3(0, 0, -2));
+        SceneObject& ball = w.CreateObject("ball");
+        ball.transform().SetPosition(Vec3(0, groundY + 1, 0));
+        ball.AddComponent<SphereCollider>(0.5f);
+        RigidBody& body = ball.AddComponent<RigidBody>();
+        for (int i = 0; i < 100; ++i) w.Frame(kStep);
+        return body.position().y;
+    };
+    const float first = restingHeight(0);
+    EXPECT_NEAR(first, 0.5f, 0.05f);
+    EXPECT_NEAR(restingHeight(1), 1.5f, 0.05f);
+    EXPECT_EQ(restingHeight(0), first);  // the same ground again: the same ride, bit for bit
+}
+
 TEST_F(PhysicsMeshes, MeshWithoutTrianglesIsRefusedWithAReason) {
     LogCapture capture;
     Object("empty").AddComponent<MeshCollider>(std::make_shared<Mesh>());
