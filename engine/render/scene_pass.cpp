@@ -270,15 +270,15 @@ void ScenePass::Draw() {
     glViewport(0, 0, width_, height_);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(skyHorizon_.r, skyHorizon_.g, skyHorizon_.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Only depth is cleared: the sky covers the whole picture first.
+    glClear(GL_DEPTH_BUFFER_BIT);
+    SkyPass();
     // The engine's triangles wind so that cross(b - a, c - a) points out of
     // the surface; in a left-handed view that is clockwise on screen.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
 
     OpaquePass();
-    SkyPass();
     GlassPass();
     LabelPass();
     ParticlePass();
@@ -363,23 +363,27 @@ void ScenePass::OpaquePass() {
 }
 
 void ScenePass::SkyPass() {
-    // Drawn after the opaque meshes so only the pixels they left are shaded.
+    // Drawn first over the whole picture, in place of clearing its colour:
+    // without a depth test it costs the software rasterisers about what the
+    // clear did, and the opaque meshes then simply draw over it (drawn after
+    // them, every pixel would pay a depth test and the clear as well).
     glUseProgram(g_.sky);
     Uniform(g_.skyU.inverseViewProj, glm::inverse(viewProj_));
     Uniform(g_.skyU.cameraPosition, cameraPosition_);
     Uniform(g_.skyU.skyTop, Rgb(skyTop_));
     Uniform(g_.skyU.skyHorizon, Rgb(skyHorizon_));
     Uniform(g_.skyU.fogColor, Rgb(fogColor_));
-    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
     constexpr int kColumns = 8, kRows = 48;
     glUniform2i(g_.skyU.grid, kColumns, kRows);
     glBindVertexArray(g_.emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, kColumns * kRows * 6);
     ++stats_.drawCalls;
     glBindVertexArray(0);
-    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
 }
 
 void ScenePass::GlassPass() {
