@@ -144,12 +144,21 @@ private:
     void Ground() {
         const float columns[] = {0, 0.5f, 2, 4.5f, 7, 11, 16, 23, 32, 44, 60, 82, 110, 150};
         constexpr int kOuter = sizeof columns / sizeof columns[0];
+        constexpr int kNearColumns = 7;  // quads out to 23 m from the course's edge
         constexpr float kRow = 4;
         constexpr int kRowsPerSection = 10;
-        // Three strips (left, under the course, right), cut into sections along z.
+        // Three strips (left, under the course, right), cut into sections
+        // along z, all in one mesh: a part for each section of a strip near
+        // the course and one for its far side, so the renderer draws only the
+        // parts in view, the far ones without the shadow lookup, in few draws.
+        // The near parts come first, then the far ones: those in view lie
+        // next to each other and go out together.
+        auto ground = std::make_shared<engine::Mesh>();
+        std::vector<std::vector<std::uint32_t>> nearParts, farParts;
         for (int strip = 0; strip < 3; ++strip) {
             for (float z0 = first_; z0 < last_; z0 += kRow * kRowsPerSection) {
-                auto mesh = std::make_shared<engine::Mesh>();
+                // Each section's normals are its own, as when it was a mesh of its own.
+                engine::Mesh section;
                 for (int r = 0; r <= kRowsPerSection; ++r) {
                     float z = std::min(last_, z0 + kRow * static_cast<float>(r));
                     float hw = HalfWidth(z);
@@ -161,24 +170,49 @@ private:
                     else
                         for (int c = 0; c < kOuter; ++c) xs.push_back(hw + columns[c]);
                     for (float x : xs) {
-                        mesh->vertices.push_back({x, Ground(z, x), z});
-                        mesh->colors.push_back(strip == 1 ? Shade(look_.ground, 0.7f) : GroundColour(z, x));
+                        section.vertices.push_back({x, Ground(z, x), z});
+                        section.colors.push_back(strip == 1 ? Shade(look_.ground, 0.7f) : GroundColour(z, x));
                     }
                 }
                 const auto stride = static_cast<std::uint32_t>(strip == 1 ? 5 : kOuter);
+                const auto base = static_cast<std::uint32_t>(ground->vertices.size());
+                std::vector<std::uint32_t> nearPart, farPart;
                 for (std::uint32_t r = 0; r < kRowsPerSection; ++r)
                     for (std::uint32_t c = 0; c + 1 < stride; ++c) {
                         std::uint32_t a = r * stride + c, b = a + 1, cc = a + stride, dd = cc + 1;
+                        // The quad's column counted out from the course's edge.
+                        const int out = strip == 0 ? kOuter - 2 - static_cast<int>(c) : static_cast<int>(c);
+                        auto& part = strip != 1 && out >= kNearColumns ? farPart : nearPart;
                         // Rows run along +z and columns along +x: (a, cc, b) faces up.
-                        for (std::uint32_t i : {a, cc, b, b, cc, dd}) mesh->triangles.push_back(i);
+                        for (std::uint32_t i : {a, cc, b, b, cc, dd}) {
+                            section.triangles.push_back(i);
+                            part.push_back(base + i);
+                        }
                     }
-                mesh->RecalculateNormals();
-                SceneObject& o = Make("Ground");
-                o.AddComponent<engine::MeshHolder>(mesh);
-                o.AddComponent<engine::MeshRenderer>(Paint({1, 1, 1, 1}, "Ground")).castShadows = false;
+                section.RecalculateNormals();
+                ground->vertices.insert(ground->vertices.end(), section.vertices.begin(), section.vertices.end());
+                ground->normals.insert(ground->normals.end(), section.normals.begin(), section.normals.end());
+                ground->colors.insert(ground->colors.end(), section.colors.begin(), section.colors.end());
+                nearParts.push_back(std::move(nearPart));
+                if (!farPart.empty()) farParts.push_back(std::move(farPart));
                 if (z0 + kRow * kRowsPerSection >= last_) break;
             }
         }
+        // Near parts section by section along the course, left, under and right.
+        std::stable_sort(nearParts.begin(), nearParts.end(), [&](const auto& a, const auto& b) {
+            return ground->vertices[a[0]].z < ground->vertices[b[0]].z;
+        });
+        std::stable_sort(farParts.begin(), farParts.end(), [&](const auto& a, const auto& b) {
+            return ground->vertices[a[0]].z < ground->vertices[b[0]].z;
+        });
+        for (const auto* parts : {&nearParts, &farParts})
+            for (const auto& part : *parts) {
+                ground->parts.push_back(ground->triangles.size() / 3);
+                ground->triangles.insert(ground->triangles.end(), part.begin(), part.end());
+            }
+        SceneObject& o = Make("Ground");
+        o.AddComponent<engine::MeshHolder>(ground);
+        o.AddComponent<engine::MeshRenderer>(Paint({1, 1, 1, 1}, "Ground")).castShadows = false;
         // Water at the bottom of ravines (not in the desert) and in rivers.
         for (float z = first_; z < last_; z += 2) {
             if (Cut(z) < 0.99f || (z > first_ && Cut(z - 2) >= 0.99f)) continue;

@@ -22,6 +22,11 @@ struct Mesh {
     // points out of the surface.
     std::vector<std::uint32_t> triangles;
     std::uint64_t version = 0;             // bump after editing so the renderer re-uploads
+    // The first triangle of each part of the mesh that the renderer culls on
+    // its own, ascending (empty: it cuts a big mesh into runs itself). Parts
+    // next to each other that are all drawn go out in one draw, so scenery
+    // merged into one mesh costs few draws and still draws only what is seen.
+    std::vector<std::size_t> parts;
 
     std::size_t TriangleCount() const { return triangles.size() / 3; }
     // Recomputes smooth normals from the triangles.

@@ -17,6 +17,13 @@ struct Vertex {
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
+// A triangle narrower than a millionth of its longest side (or a point).
+bool Flat(const Vec3& a, const Vec3& b, const Vec3& c) {
+    const float twiceArea = glm::length(glm::cross(b - a, c - a));
+    const float longest = std::max({glm::length(b - a), glm::length(c - a), glm::length(c - b)});
+    return twiceArea <= 1e-6f * longest * longest;
+}
+
 void Upload(GpuMesh& g, const Mesh& m) {
     std::vector<Vertex> vertices(m.vertices.size());
     const bool hasNormals = m.normals.size() == m.vertices.size();
@@ -33,13 +40,20 @@ void Upload(GpuMesh& g, const Mesh& m) {
         v.color[3] = Byte(c.a);
     }
     // Indices past the vertices would read outside the buffer: drop those triangles.
+    // So are those without area (the slivers at the poles of a sphere or the
+    // tip of a cone): they cover no pixel, but the software rasterisers would
+    // still transform and set each of them up.
     std::vector<std::uint32_t> indices;
     indices.reserve(m.triangles.size());
+    std::vector<std::size_t> partStarts;  // first index of each of the mesh's own parts
+    std::size_t nextPart = 0;
+    if (!m.parts.empty()) partStarts.push_back(0);
     for (std::size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
-        if (m.triangles[t] >= vertices.size() || m.triangles[t + 1] >= vertices.size() ||
-            m.triangles[t + 2] >= vertices.size())
-            continue;
-        indices.insert(indices.end(), {m.triangles[t], m.triangles[t + 1], m.triangles[t + 2]});
+        for (; nextPart < m.parts.size() && m.parts[nextPart] * 3 <= t; ++nextPart) partStarts.push_back(indices.size());
+        const std::uint32_t a = m.triangles[t], b = m.triangles[t + 1], c = m.triangles[t + 2];
+        if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;
+        if (Flat(m.vertices[a], m.vertices[b], m.vertices[c])) continue;
+        indices.insert(indices.end(), {a, b, c});
     }
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
@@ -62,10 +76,14 @@ void Upload(GpuMesh& g, const Mesh& m) {
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(indices.size());
     g.chunks.clear();
+    // The mesh's own parts, or runs of kChunkTriangles of a big mesh.
     constexpr std::size_t kChunkTriangles = 1024;
-    if (indices.size() > 4 * kChunkTriangles * 3) {
-        for (std::size_t first = 0; first < indices.size(); first += kChunkTriangles * 3) {
-            const std::size_t end = std::min(indices.size(), first + kChunkTriangles * 3);
+    if (partStarts.empty() && indices.size() > 4 * kChunkTriangles * 3)
+        for (std::size_t first = 0; first < indices.size(); first += kChunkTriangles * 3) partStarts.push_back(first);
+    for (std::size_t p = 0; p < partStarts.size(); ++p) {
+        const std::size_t first = partStarts[p];
+        const std::size_t end = p + 1 < partStarts.size() ? partStarts[p + 1] : indices.size();
+        if (end > first) {
             Vec3 lo = m.vertices[indices[first]], hi = lo;
             for (std::size_t i = first; i < end; ++i) {
                 lo = glm::min(lo, m.vertices[indices[i]]);
