@@ -32,7 +32,7 @@ namespace {
 const Color kDeck{0.16f, 0.72f, 0.58f, 1}, kWheel{0.14f, 0.14f, 0.16f, 1}, kFrame{0.90f, 0.18f, 0.32f, 1},
     kSkate{0.55f, 0.30f, 0.85f, 1}, kBeard{0.22f, 0.14f, 0.10f, 1};
 
-std::shared_ptr<engine::Material> Paint(Color c, const char* name) {
+std::shared_ptr<engine::Material> RigPaint(Color c, const char* name) {
     auto m = std::make_shared<engine::Material>();
     m->name = name;
     m->color = c;
@@ -48,7 +48,7 @@ engine::SceneObject& Visual(engine::World& w, engine::Transform& parent, const c
     o.transform().SetLocalPosition(at);
     o.transform().SetLocalRotation(turn);
     o.AddComponent<engine::MeshHolder>(std::move(mesh));
-    o.AddComponent<engine::MeshRenderer>(Paint(c, name));
+    o.AddComponent<engine::MeshRenderer>(RigPaint(c, name));
     return o;
 }
 
@@ -151,7 +151,7 @@ engine::SceneObject& BuildSkateBoard(engine::World& w, engine::Transform& root,
     body.isKinematic = true;
     body.useGravity = false;
     board.AddComponent<engine::MeshHolder>(engine::Mesh::Box({0.3f, 0.04f, 0.95f}));
-    board.AddComponent<engine::MeshRenderer>(Paint(kDeck, "Deck"));
+    board.AddComponent<engine::MeshRenderer>(RigPaint(kDeck, "Deck"));
     for (float z : {-0.32f, 0.32f})
         Visual(w, board.transform(), "Wheels", engine::Mesh::Cylinder(0.045f, 0.3f, 0), kWheel, {0, -0.055f, z});
     return board;

@@ -36,7 +36,7 @@ Color Shade(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
 Quat Yaw(float degrees) { return engine::rotation::AngleAxis(degrees, engine::vec3::up); }
 
-std::shared_ptr<engine::Material> Paint(Color c, const std::string& name, bool unlit = false) {
+std::shared_ptr<engine::Material> Matte(Color c, const std::string& name, bool unlit = false) {
     auto m = std::make_shared<engine::Material>();
     m->name = name;
     m->color = c;
@@ -59,9 +59,9 @@ public:
         last_ = floorEnd_ + 140;
         for (const SceneryItem& s : level.scenery)
             if (s.kind == "river") rivers_.push_back(s.z);
-        white_ = Paint({1, 1, 1, 1}, "Scenery");
+        white_ = Matte({1, 1, 1, 1}, "Scenery");
         root_ = &world.CreateObject("Scenery").transform();
-        glow_ = Paint({1, 1, 1, 1}, "Glow", true);
+        glow_ = Matte({1, 1, 1, 1}, "Glow", true);
     }
 
     void Build() {
@@ -212,7 +212,7 @@ private:
             }
         SceneObject& o = Make("Ground");
         o.AddComponent<engine::MeshHolder>(ground);
-        o.AddComponent<engine::MeshRenderer>(Paint({1, 1, 1, 1}, "Ground")).castShadows = false;
+        o.AddComponent<engine::MeshRenderer>(Matte({1, 1, 1, 1}, "Ground")).castShadows = false;
         // Water at the bottom of ravines (not in the desert) and in rivers.
         for (float z = first_; z < last_; z += 2) {
             if (Cut(z) < 0.99f || (z > first_ && Cut(z - 2) >= 0.99f)) continue;
@@ -227,7 +227,7 @@ private:
         SceneObject& o = Make("Water");
         o.transform().SetPosition({0, y, z});
         o.AddComponent<engine::MeshHolder>(engine::Mesh::Box({220, 0.1f, length}));
-        auto water = Paint(level_.world.kind == WorldKind::City ? Color{0.16f, 0.3f, 0.36f, 1} : Color{0.25f, 0.55f, 0.75f, 1}, "Water");
+        auto water = Matte(level_.world.kind == WorldKind::City ? Color{0.16f, 0.3f, 0.36f, 1} : Color{0.25f, 0.55f, 0.75f, 1}, "Water");
         water->shininess = 0.7f;
         o.AddComponent<engine::MeshRenderer>(water).castShadows = false;
     }
@@ -309,7 +309,7 @@ private:
         static const Color facades[] = {{0.78f, 0.72f, 0.66f, 1}, {0.6f, 0.62f, 0.7f, 1}, {0.72f, 0.55f, 0.48f, 1},
                                         {0.55f, 0.58f, 0.55f, 1}, {0.85f, 0.8f, 0.72f, 1}, {0.5f, 0.45f, 0.52f, 1}};
         const Color facade = facades[random_.Range(0, 6)];
-        Skyline(Prop("Building", models::Building(v), Paint(facade, "Facade"), {x, y, z}, turn, {1, tallness, 1}));
+        Skyline(Prop("Building", models::Building(v), Matte(facade, "Facade"), {x, y, z}, turn, {1, tallness, 1}));
         Prop("Windows", models::BuildingWindows(v), glow_, {x, y, z}, turn, {1, tallness, 1}, false);
     }
 
@@ -333,7 +333,7 @@ private:
     void Lamp(float z, int side) {
         Vec3 p = Beside(z, side, 1.0f);
         Quat turn = Yaw(side > 0 ? 0.0f : 180.0f);
-        Prop("StreetLamp", models::StreetLamp(), Paint({1, 1, 1, 1}, "Metal"), p, turn);
+        Prop("StreetLamp", models::StreetLamp(), Matte({1, 1, 1, 1}, "Metal"), p, turn);
         Prop("LampLight", models::StreetLampGlow(), glow_, p, turn, Vec3(1), false);
     }
 
@@ -342,7 +342,7 @@ private:
                                        {0.2f, 0.45f, 0.75f, 1}, {0.55f, 0.55f, 0.58f, 1}};
         Vec3 p = Beside(z, side, 2.6f);
         p.y = Lowest(z, p.x, 2.1f, 0.9f);
-        Prop("ParkedCar", models::ParkedCar(), Paint(paints[random_.Range(0, 5)], "CarPaint"), p, Yaw(side > 0 ? 0.0f : 180.0f));
+        Prop("ParkedCar", models::ParkedCar(), Matte(paints[random_.Range(0, 5)], "CarPaint"), p, Yaw(side > 0 ? 0.0f : 180.0f));
     }
 
     void Crossing(float z) {
@@ -355,7 +355,7 @@ private:
         }
         SceneObject& o = Make("Crossing");
         o.AddComponent<engine::MeshHolder>(b.Build());
-        o.AddComponent<engine::MeshRenderer>(Paint({1, 1, 1, 1}, "Paint")).castShadows = false;
+        o.AddComponent<engine::MeshRenderer>(Matte({1, 1, 1, 1}, "Paint")).castShadows = false;
         NearOnly(o);
         for (int side : {-1, 1})
             Prop("TrafficLight", models::TrafficLight(), white_, Beside(z - 2.2f, side, 0.6f), Yaw(side > 0 ? 0.0f : 180.0f));

@@ -31,7 +31,7 @@ namespace {
 constexpr float kSpacing = 1.2f;
 constexpr float kColumnX[4] = {-206, -68, 68, 206};
 
-std::shared_ptr<engine::Material> Paint(engine::Color c, const char* name, float shininess = 0.2f) {
+std::shared_ptr<engine::Material> FigurePaint(engine::Color c, const char* name, float shininess = 0.2f) {
     auto m = std::make_shared<engine::Material>();
     m->name = name;
     m->color = c;
@@ -73,16 +73,16 @@ void BuildStage(engine::World& w) {
     engine::SceneObject& floor = w.CreateObject("Floor");
     floor.transform().SetPosition({0, -0.5f, 6});
     floor.AddComponent<engine::MeshHolder>(engine::Mesh::Box({40, 1, 30}));
-    floor.AddComponent<engine::MeshRenderer>(Paint({0.52f, 0.40f, 0.78f, 1}, "Floor", 0)).castShadows = false;
+    floor.AddComponent<engine::MeshRenderer>(FigurePaint({0.52f, 0.40f, 0.78f, 1}, "Floor", 0)).castShadows = false;
     // The round stage the characters stand on, with a lighter rim.
     engine::SceneObject& stage = w.CreateObject("Turntable");
     stage.transform().SetPosition({0, 0.06f, 0.2f});
     stage.AddComponent<engine::MeshHolder>(engine::Mesh::Cylinder(2.9f, 0.12f, 1, 48));
-    stage.AddComponent<engine::MeshRenderer>(Paint({0.98f, 0.86f, 0.55f, 1}, "Stage", 0.4f)).castShadows = false;
+    stage.AddComponent<engine::MeshRenderer>(FigurePaint({0.98f, 0.86f, 0.55f, 1}, "Stage", 0.4f)).castShadows = false;
     engine::SceneObject& rim = w.CreateObject("TurntableRim", &stage.transform());
     rim.transform().SetLocalPosition({0, -0.05f, 0});
     rim.AddComponent<engine::MeshHolder>(engine::Mesh::Cylinder(3.05f, 0.1f, 1, 48));
-    rim.AddComponent<engine::MeshRenderer>(Paint({0.95f, 0.55f, 0.35f, 1}, "StageRim", 0.2f)).castShadows = false;
+    rim.AddComponent<engine::MeshRenderer>(FigurePaint({0.95f, 0.55f, 0.35f, 1}, "StageRim", 0.2f)).castShadows = false;
 }
 
 }  // namespace

@@ -15,8 +15,6 @@ namespace {
 
 int LevelDisplayer() { return engine::Settings().GetInt(keys::LevelDisplayer, keys::kLevelDisplayerAbsent); }
 
-void DesignEvent(const std::string& name) { engine::DesignAnalytics::Current().NewDesignEvent(name); }
-
 }  // namespace
 
 void ShopManager::Created() {
@@ -79,7 +77,7 @@ void ShopManager::PurchaseCharacter(int i) {
         engine::Log::Error("PurchaseCharacter({}): the shop has {} characters", i, characterAttributes.size());
         return;
     }
-    DesignEvent("Character_Unlocked:CharacterIndex_" + std::to_string(i) + ":" + std::to_string(LevelDisplayer()));
+    engine::DesignEvent("Character_Unlocked:CharacterIndex_" + std::to_string(i) + ":" + std::to_string(LevelDisplayer()));
     if (MoneyController* money = MoneyController::Instance.get())
         money->SetMoney(money->GetMoney() - characterAttributes[static_cast<std::size_t>(i)].characterValue);
     if (SaveDataManager* save = SaveDataManager::instance.get()) save->SaveUnlockedCharacter(i);
@@ -92,12 +90,12 @@ void ShopManager::EquipCharacter(int i) {
         return;
     }
     if (SaveDataManager* save = SaveDataManager::instance.get()) save->SaveCharacterInUse(i);
-    DesignEvent("CharacterEquipped:CharacterIndex_" + std::to_string(i));
+    engine::DesignEvent("CharacterEquipped:CharacterIndex_" + std::to_string(i));
     CloseShop();
 }
 
 void ShopManager::CloseShop() {
-    DesignEvent("Closed_Shop");
+    engine::DesignEvent("Closed_Shop");
     // Before any level was ever loaded there is no "level": the first regular level then.
     int first = engine::Save().LoadInt(keys::ReservedLevelCount, keys::kReservedLevelCountAbsent);
     world().LoadScene(engine::Settings().GetInt(keys::Level, first));

@@ -18,8 +18,6 @@ int Money() {
     return engine::Settings().GetInt(keys::Money, keys::kMoneyAbsent);
 }
 
-void DesignEvent(const std::string& name) { engine::DesignAnalytics::Current().NewDesignEvent(name); }
-
 }  // namespace
 
 std::string MysteryLevelsManager::UnlockKey(int i) const {
@@ -105,7 +103,7 @@ void MysteryLevelsManager::UnlockMysteryLevel(int i) {
     }
     UnlockablesMysteryLevels& level = unlockablesMysteryLevels[static_cast<std::size_t>(i)];
     level.isUnlocked = true;
-    DesignEvent("MysteryLevel_Unlocked:MysteryLevelIndex_" + std::to_string(i) + ":" +
+    engine::DesignEvent("MysteryLevel_Unlocked:MysteryLevelIndex_" + std::to_string(i) + ":" +
                 std::to_string(engine::Settings().GetInt(keys::LevelDisplayer, kShowcaseLevelDisplayerAbsent)));
     if (MoneyController* m = MoneyController::Instance.get())
         m->SetMoney(m->GetMoney() - level.minCoinsToUnlockScene);
@@ -126,7 +124,7 @@ void MysteryLevelsManager::UnlockMysteryLevel(int i) {
 void MysteryLevelsManager::LoadSpecificLevel(int levelIndex) { world().LoadScene(levelIndex); }
 
 void MysteryLevelsManager::CloseMysteryLevelShowcaseScene() {
-    DesignEvent("Closed_MysteryLevelsShowcaseScene");
+    engine::DesignEvent("Closed_MysteryLevelsShowcaseScene");
     int first = engine::Save().LoadInt(keys::ReservedLevelCount, keys::kReservedLevelCountAbsent);
     world().LoadScene(engine::Settings().GetInt(keys::Level, first));
 }

@@ -27,8 +27,6 @@ const std::string& SceneName() { return engine::World::Current().ActiveSceneName
 // used only while the remote configuration is initialised.
 using Progress = engine::ProgressionStatus;
 
-void DesignEvent(const std::string& name) { engine::DesignAnalytics::Current().NewDesignEvent(name); }
-
 void ProgressionEvent(Progress status, const std::string& name) {
     engine::DesignAnalytics::Current().NewProgressionEvent(status, name);
 }
@@ -57,10 +55,10 @@ void UIController::FirstFrame() {
         hub->OnPlayerRespawn.Add(this, &UIController::HideEmergencyButtonDelayed);
     }
     if (IsMysteryLevel()) {
-        DesignEvent("Level_Loaded:" + SceneName());
+        engine::DesignEvent("Level_Loaded:" + SceneName());
         NamedEvent("Mystery Level Progression", "Mystery Level Start", world().ActiveSceneIndex());
     } else {
-        DesignEvent("Level_Loaded:" + N());
+        engine::DesignEvent("Level_Loaded:" + N());
         NamedEvent("Level Progression", "Level Start", LevelNumber());
     }
 }
@@ -106,10 +104,10 @@ bool UIController::IsReviveOfferOpen() const {
 void UIController::OnPressStartGame() {
     if (EventsController* hub = EventsController::Instance.get()) hub->OnStartGame.Raise();
     if (IsMysteryLevel()) {
-        DesignEvent("Level_Start:" + SceneName());
+        engine::DesignEvent("Level_Start:" + SceneName());
     } else {
         ProgressionEvent(Progress::Start, "Level_" + N());
-        DesignEvent("Level_Start:" + N());
+        engine::DesignEvent("Level_Start:" + N());
     }
 }
 
@@ -123,11 +121,11 @@ void UIController::OnWin() { CallAfter(kWinAnnounceDelay, &UIController::Announc
 
 void UIController::AnnounceLevelWinWithDelay() {
     if (IsMysteryLevel()) {
-        DesignEvent("Level_Finish:" + SceneName());
+        engine::DesignEvent("Level_Finish:" + SceneName());
         NamedEvent("Mystery Level Progression", "Mystery Level Finish", world().ActiveSceneIndex());
     } else {
         ProgressionEvent(Progress::Complete, "Level_" + N());
-        DesignEvent("Level_Finish:" + N());
+        engine::DesignEvent("Level_Finish:" + N());
         NamedEvent("Level Progression", "Level Finish", LevelNumber());
     }
     StartSequence(RecieveEarnedCoinsWithDelay(kEarnedCoinsDelay));
@@ -150,11 +148,11 @@ void UIController::OnLose() {
     if (isGameOver) return;
     isGameOver = true;
     if (IsMysteryLevel()) {
-        DesignEvent("Level_Failed:" + SceneName());
+        engine::DesignEvent("Level_Failed:" + SceneName());
         NamedEvent("Mystery Level Progression", "Mystery Level Failed", world().ActiveSceneIndex());
     } else {
         ProgressionEvent(Progress::Fail, "Level_" + N());
-        DesignEvent("Level_Failed:" + N());
+        engine::DesignEvent("Level_Failed:" + N());
         NamedEvent("Level Progression", "Level Failed", LevelNumber());
     }
     CallAfter(kLosePageDelay, &UIController::AnnounceLevelFailWithDelay);
@@ -219,7 +217,7 @@ void UIController::OnPressContiniue() {
     isRevivePageAlreadyBeingDisplayed = false;
     if (animator) animator->CrossFadeCurrent("FromRevivePageToLevelScene", kReviveFade);
     if (MoneyController* money = MoneyController::Instance.get()) money->SetMoney(money->GetMoney() - RevivePrice());
-    DesignEvent("Level_Revived:" + (IsMysteryLevel() ? SceneName() : N()));
+    engine::DesignEvent("Level_Revived:" + (IsMysteryLevel() ? SceneName() : N()));
     if (PlayerController* player = PlayerController::Instacne.get()) StartSequence(player->RespawnFromLastSavePoint());
     if (CameraManager* cameras = CameraManager::instance.get())
         cameras->StartSequence(cameras->TemporarilyEnableReviveCamera());
@@ -231,7 +229,7 @@ void UIController::OnPressSkipRevive() {
     if (animator) animator->CrossFadeCurrent("FromReviveToLoosePage", kReviveFade);
     isGameOver = true;
     ProgressionEvent(Progress::Fail, "Level_" + N());
-    DesignEvent("Level_Failed:" + N());
+    engine::DesignEvent("Level_Failed:" + N());
 }
 
 // ------------------------------------------------------------------ moving on
@@ -262,12 +260,12 @@ void UIController::OnPressRepeatLevelButton() {
 }
 
 void UIController::OnPressShopButton() {
-    DesignEvent("Opened_Shop:" + N());
+    engine::DesignEvent("Opened_Shop:" + N());
     world().LoadScene(1);
 }
 
 void UIController::OnPressMysteryLevelButton() {
-    DesignEvent("Opened_MysteryLevelsShowcaseScene:" + N());
+    engine::DesignEvent("Opened_MysteryLevelsShowcaseScene:" + N());
     world().LoadScene(2);
 }
 

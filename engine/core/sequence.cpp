@@ -8,11 +8,6 @@
 
 namespace engine {
 
-namespace {
-// Float round-off must not push a wait that is exactly due into the next frame.
-constexpr double kTimeSlack = 1e-6;
-}  // namespace
-
 bool SequenceHandle::Running() const {
     auto s = state_.lock();
     return s && s->wait != SequenceState::Wait::Done;
@@ -100,7 +95,7 @@ void SequenceRunner::ResumeDue(long long frame, double time) {
     for (const auto& s : snapshot) {
         if (frame <= s->waitFrame) continue;
         bool due = s->wait == SequenceState::Wait::NextFrame ||
-                   (s->wait == SequenceState::Wait::Seconds && time + kTimeSlack >= s->wakeAt);
+                   (s->wait == SequenceState::Wait::Seconds && time + timing::kTimeSlack >= s->wakeAt);
         if (due) Resume(s);
     }
 }

@@ -24,6 +24,12 @@
 
 namespace engine {
 
+namespace timing {
+// Float round-off must not push a wait or a timed call that is exactly due
+// into the next frame (sequences and the world's timers share it).
+inline constexpr double kTimeSlack = 1e-6;
+}  // namespace timing
+
 class Behaviour;
 class SequenceRunner;
 

@@ -9,8 +9,6 @@ namespace engine {
 
 namespace {
 World* gCurrent = nullptr;
-// Float round-off must not push something that is exactly due into the next frame.
-constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
 // ================================================================ Scene
@@ -293,7 +291,7 @@ void World::FlushDestroys() {
         TimedDestroy& t = timedDestroys_[i];
         if (!t.target) {
             timedDestroys_.erase(timedDestroys_.begin() + static_cast<std::ptrdiff_t>(i));
-        } else if (now + kTimeSlack >= t.dueAt) {
+        } else if (now + timing::kTimeSlack >= t.dueAt) {
             TimedDestroy due = t;
             timedDestroys_.erase(timedDestroys_.begin() + static_cast<std::ptrdiff_t>(i));
             if (due.object)
@@ -429,7 +427,7 @@ void World::RunDelayedCalls() {
     std::vector<DelayedCall> waiting;
     for (auto& c : calls_) {
         if (!c.target) continue;  // gone with its object
-        if (frameCount_ > c.frame && time_ + kTimeSlack >= c.dueAt)
+        if (frameCount_ > c.frame && time_ + timing::kTimeSlack >= c.dueAt)
             due.push_back(std::move(c));
         else
             waiting.push_back(std::move(c));
@@ -534,7 +532,7 @@ void World::RunFrames(int count) {
 }
 
 void World::RunFor(float seconds) {
-    double end = realTime_ + seconds - kTimeSlack;
+    double end = realTime_ + seconds - timing::kTimeSlack;
     while (realTime_ < end) Frame();
 }
 

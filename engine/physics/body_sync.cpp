@@ -15,8 +15,6 @@ constexpr float kSleepSpin = 0.1f;
 // Without colliders a body turns like a solid ball of this radius (m).
 constexpr float kBareRadius = 0.5f;
 
-btTransform Shift(const Vec3& v) { return btTransform(btQuaternion::getIdentity(), ToBt(v)); }
-
 bool IsZero(const Vec3& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
 
 }  // namespace

@@ -8,8 +8,6 @@ namespace engine::physics_detail {
 
 namespace {
 
-btTransform Shift(const Vec3& v) { return btTransform(btQuaternion::getIdentity(), ToBt(v)); }
-
 // The joint frame in the body's local axes: x along the twist axis, y along
 // the swing axis (made square to x), z = x × y.
 btMatrix3x3 JointBasis(const CharacterJoint& j) {

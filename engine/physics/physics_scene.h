@@ -22,6 +22,8 @@ inline Vec3 ToVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat ToQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 inline btTransform ToBt(const Vec3& p, const Quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+// A move by v without a turn.
+inline btTransform Shift(const Vec3& v) { return btTransform(btQuaternion::getIdentity(), ToBt(v)); }
 
 // Which of our states a Bullet collision object stands for (its user index).
 enum ObjectTag : int { kTagBody = 1, kTagCollider = 2 };

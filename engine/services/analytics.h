@@ -66,6 +66,10 @@ private:
     int trackingRequests_ = 0;
 };
 
+// A design event through the current service: the shorthand the game's
+// screens and managers use.
+inline void DesignEvent(std::string_view eventName) { DesignAnalytics::Current().NewDesignEvent(eventName); }
+
 class EventAnalytics : public WorldSubsystem {
 public:
     explicit EventAnalytics(World& world);

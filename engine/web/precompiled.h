@@ -1,8 +1,7 @@
 // The browser build compiles this once and every source of the game and the
 // engine starts from it: the standard library and the header-only libraries
 // cost most of each file's compile time under emscripten. Only outside
-// headers belong here; a source still includes what it uses (the desktop
-// build, which has no precompiled header, checks that).
+// headers belong here; a source still includes what it uses.
 #pragma once
 
 #include <algorithm>

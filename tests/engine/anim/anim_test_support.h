@@ -16,8 +16,8 @@
 namespace test {
 
 // Rider (with the animator) > Hips > Arm, and Rider > Head.
-struct Rig {
-    explicit Rig(engine::World& w)
+struct AnimRig {
+    explicit AnimRig(engine::World& w)
         : world(w),
           rider(w.CreateObject("Rider")),
           hips(w.CreateObject("Hips", &rider.transform()).transform()),

@@ -4,7 +4,7 @@
 
 using engine::World;
 using test::Hold;
-using test::Rig;
+using test::AnimRig;
 
 TEST(AnimCrossFade, LastsAShareOfTheTargetsOrTheCurrentStatesLength) {
     // Short (1 s) holds the arm at 0 degrees, Long (2 s) at 90.
@@ -24,7 +24,7 @@ TEST(AnimCrossFade, LastsAShareOfTheTargetsOrTheCurrentStatesLength) {
         SCOPED_TRACE(std::string(c.from) + " to " + c.to +
                      (c.shareOfCurrent ? " (current)" : " (target)"));
         World w(test::TestOptions());
-        Rig rig(w);
+        AnimRig rig(w);
         rig.animator.AddState("Short", Hold(1, 0), {.loop = false});
         rig.animator.AddState("Long", Hold(2, 90), {.loop = false});
         rig.animator.Play(c.from);
@@ -59,7 +59,7 @@ TEST(AnimCrossFade, ABoneOnlyTheOldStateAnimatesGoesBackToItsRestPose) {
     for (const Case& c : {Case{1, 55}, Case{0, 20}}) {
         SCOPED_TRACE(c.seconds > 0 ? "cross-fade" : "Play");
         World w(test::TestOptions());
-        Rig rig(w);
+        AnimRig rig(w);
         rig.arm.SetLocalEulerAngles({20, 0, 0});  // the arm's rest pose
         auto look = std::make_shared<engine::anim::CurveClip>(1.0f);
         look->BonePosition("Head", {.y = test::Constant(2)});
@@ -85,7 +85,7 @@ TEST(AnimCrossFade, ABoneOnlyTheOldStateAnimatesGoesBackToItsRestPose) {
 
 TEST(AnimCrossFade, AFadeCutShortFadesOnFromThePoseShown) {
     World w(test::TestOptions());
-    Rig rig(w);
+    AnimRig rig(w);
     rig.animator.AddState("Low", Hold(1, 0));
     rig.animator.AddState("High", Hold(1, 90));
     rig.animator.AddState("Low2", Hold(1, 0));
@@ -107,7 +107,7 @@ TEST(AnimCrossFade, AFadeCutShortFadesOnFromThePoseShown) {
 
 TEST(AnimCrossFade, ALayerThatPlayedNothingFadesInOverTheLayersBelow) {
     World w(test::TestOptions());
-    Rig rig(w);
+    AnimRig rig(w);
     rig.animator.AddState("Ride", Hold(1, 0));
     rig.animator.AddLayer("Arms").AddState("Wave", Hold(1, 90));
     rig.animator.Play("Ride");

@@ -19,7 +19,7 @@ TEST(AnimLayers, AnUpperLayerOverridesOnlyTheBonesItAnimatesByItsWeight) {
         SCOPED_TRACE(
             (c.playing ? "weight " + std::to_string(c.weight) : std::string("nothing on top")));
         World w(test::TestOptions());
-        test::Rig rig(w);
+        test::AnimRig rig(w);
         rig.hips.SetLocalEulerAngles({10, 0, 0});  // animated by nobody
         auto ride = Hold(1, 30);
         ride->BonePosition("Head", {.y = test::Constant(1)});
@@ -50,7 +50,7 @@ TEST(AnimLayers, AFloatParameterDrivesABlendBetweenTwoPoses) {
     const Case cases[] = {{0, 80, 0},  {0.25f, 80, 20}, {1, 80, 80},
                           {2, 80, 80}, {1, 40, 40},     {-1, 80, 0}};
     World w(test::TestOptions());
-    test::Rig rig(w);
+    test::AnimRig rig(w);
     rig.animator.AddState("Ride", BlendClip::Make(ride, air, "Air"));
     rig.animator.Play("Ride");
     for (const Case& c : cases) {

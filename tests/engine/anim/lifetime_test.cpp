@@ -9,8 +9,8 @@ using engine::anim::FloatProperty;
 
 TEST(AnimLifetime, AnAnimatorWhoseObjectIsDestroyedIsDropped) {
     World w(test::TestOptions());
-    test::Rig gone(w), kept(w);
-    for (test::Rig* r : {&gone, &kept}) {
+    test::AnimRig gone(w), kept(w);
+    for (test::AnimRig* r : {&gone, &kept}) {
         r->animator.AddState("Ride", test::Hold(1, 30));
         r->animator.Play("Ride");
     }
@@ -25,7 +25,7 @@ TEST(AnimLifetime, AnAnimatorWhoseObjectIsDestroyedIsDropped) {
 
 TEST(AnimLifetime, DestroyedBonesAndTargetsAreSkipped) {
     World w(test::TestOptions());
-    test::Rig rig(w);
+    test::AnimRig rig(w);
     int writes = 0;
     struct Lens : engine::Behaviour {
         float fieldOfView = 60;

@@ -9,7 +9,7 @@ using engine::anim::CurveClip;
 using engine::anim::Parameters;
 using engine::anim::Pose;
 using engine::anim::PoseClip;
-using test::Rig;
+using test::AnimRig;
 
 TEST(AnimPlayback, KeyframedClipPosesBonesAtKnownTimes) {
     // The arm rises to 90 degrees at 0.5 s and falls back at 1 s (straight
@@ -31,7 +31,7 @@ TEST(AnimPlayback, KeyframedClipPosesBonesAtKnownTimes) {
         SCOPED_TRACE("from " + std::to_string(c.startAt) + " for " + std::to_string(c.frames) +
                      " frames");
         World w(test::TestOptions());
-        Rig rig(w);
+        AnimRig rig(w);
         rig.animator.AddState("Wave", clip, {.loop = false});
         rig.animator.Play("Wave", 0, c.startAt);
         w.RunFrames(c.frames);
@@ -62,7 +62,7 @@ TEST(AnimPlayback, LoopingStatesWrapAndOthersHoldTheirLastPose) {
         SCOPED_TRACE("speed " + std::to_string(c.speed) + (c.loop ? " looping" : " once") + ", " +
                      std::to_string(c.frames) + " frames");
         World w(test::TestOptions());
-        Rig rig(w);
+        AnimRig rig(w);
         rig.animator.AddState("Pedal", clip, {.speed = c.speed, .loop = c.loop});
         rig.animator.Play("Pedal");
         w.RunFrames(c.frames);
@@ -87,7 +87,7 @@ TEST(AnimPlayback, UnknownStateOrLayerLogsOneErrorAndChangesNothing) {
         SCOPED_TRACE(c.label);
         test::Journal j;
         World w(test::TestOptions());
-        Rig rig(w);
+        AnimRig rig(w);
         rig.animator.AddState("Ride", test::Hold(1, 30)).AddBehaviour<test::Recorder>(j, "Ride");
         rig.animator.Play("Ride");
         w.RunFrames(12);
@@ -111,7 +111,7 @@ TEST(AnimPlayback, UnknownStateOrLayerLogsOneErrorAndChangesNothing) {
 
 TEST(AnimPlayback, DisabledAnimatorNeitherAdvancesNorPoses) {
     World w(test::TestOptions());
-    Rig rig(w);
+    AnimRig rig(w);
     rig.animator.AddState("Pedal", PoseClip::Make(1.0f, [](float t, const Parameters&, Pose& pose) {
                               pose.SetPosition("Arm", {t, 0, 0});
                           }));
@@ -149,7 +149,7 @@ TEST(AnimPlayback, RootMotionMovesTheRiderOnlyWhenSwitchedOn) {
         SCOPED_TRACE(std::string(c.apply ? "on" : "off") + ", yaw " + std::to_string(c.yaw) + ", " +
                      std::to_string(c.frames) + " frames");
         World w(test::TestOptions());
-        Rig rig(w);
+        AnimRig rig(w);
         rig.rider.transform().SetLocalEulerAngles({0, c.yaw, 0});
         rig.animator.applyRootMotion = c.apply;
         rig.animator.AddState("Roll", clip);

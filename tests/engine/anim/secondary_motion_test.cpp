@@ -153,7 +153,7 @@ struct Breather {
         stimulation.bones.push_back({rig.hips, {4, 0, 0}, 0, 0});
         stimulation.bones.push_back({rig.head, {0, 0, 0}, 1.5f, 0});
     }
-    test::Rig rig;
+    test::AnimRig rig;
     BoneStimulation& stimulation;
 };
 

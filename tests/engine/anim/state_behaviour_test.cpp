@@ -11,7 +11,7 @@ using ::testing::ElementsAreArray;
 TEST(AnimStateBehaviour, EnterAndExitFollowPlayAndTheStartOfEachFade) {
     Journal j;
     World w(test::TestOptions());
-    test::Rig rig(w);
+    test::AnimRig rig(w);
     Recorder* rec[3] = {};
     const char* names[3] = {"Ride", "Jump", "Land"};
     for (int i = 0; i < 3; ++i)
@@ -55,7 +55,7 @@ TEST(AnimStateBehaviour, EnterAndExitFollowPlayAndTheStartOfEachFade) {
 TEST(AnimStateBehaviour, OnlyTheCurrentStateIsUpdatedDuringAFade) {
     Journal j;
     World w(test::TestOptions());
-    test::Rig rig(w);
+    test::AnimRig rig(w);
     auto& ride = rig.animator.AddState("Ride", test::Hold(1, 0)).AddBehaviour<Recorder>(j, "Ride");
     auto& jump = rig.animator.AddState("Jump", test::Hold(1, 90)).AddBehaviour<Recorder>(j, "Jump");
     rig.animator.Play("Ride");

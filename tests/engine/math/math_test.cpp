@@ -30,7 +30,7 @@ namespace {
            << b.x << ", " << b.y << ", " << b.z << ")";
 }
 
-::testing::AssertionResult Near(const Vec3& a, const Vec3& b, float tol = 1e-4f) {
+::testing::AssertionResult VecNear(const Vec3& a, const Vec3& b, float tol = 1e-4f) {
     if (glm::length(a - b) <= tol) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", "
@@ -104,16 +104,16 @@ TEST(MathScalar, ApproximatelyIsRelative) {
 
 TEST(MathVector, HelpersTable) {
     EXPECT_EQ(engine::Normalized(Vec3(0, 0, 0)), vec3::zero);
-    EXPECT_TRUE(Near(engine::Normalized(Vec3(0, 3, 4)), Vec3(0, 0.6f, 0.8f)));
-    EXPECT_TRUE(Near(engine::ClampMagnitude(Vec3(0, 3, 4), 1.0f), Vec3(0, 0.6f, 0.8f)));
-    EXPECT_TRUE(Near(engine::ClampMagnitude(Vec3(0, 0.3f, 0.4f), 1.0f), Vec3(0, 0.3f, 0.4f)));
-    EXPECT_TRUE(Near(engine::MoveTowards(Vec3(0, 0, 0), Vec3(10, 0, 0), 4.0f), Vec3(4, 0, 0)));
-    EXPECT_TRUE(Near(engine::MoveTowards(Vec3(0, 0, 0), Vec3(1, 0, 0), 4.0f), Vec3(1, 0, 0)));
+    EXPECT_TRUE(VecNear(engine::Normalized(Vec3(0, 3, 4)), Vec3(0, 0.6f, 0.8f)));
+    EXPECT_TRUE(VecNear(engine::ClampMagnitude(Vec3(0, 3, 4), 1.0f), Vec3(0, 0.6f, 0.8f)));
+    EXPECT_TRUE(VecNear(engine::ClampMagnitude(Vec3(0, 0.3f, 0.4f), 1.0f), Vec3(0, 0.3f, 0.4f)));
+    EXPECT_TRUE(VecNear(engine::MoveTowards(Vec3(0, 0, 0), Vec3(10, 0, 0), 4.0f), Vec3(4, 0, 0)));
+    EXPECT_TRUE(VecNear(engine::MoveTowards(Vec3(0, 0, 0), Vec3(1, 0, 0), 4.0f), Vec3(1, 0, 0)));
     EXPECT_NEAR(engine::Angle(vec3::forward, vec3::right * 5.0f), 90.0f, 1e-4f);
     EXPECT_NEAR(engine::Angle(vec3::forward, vec3::back), 180.0f, 1e-4f);
     EXPECT_NEAR(engine::Angle(vec3::up, Vec3(1, 1, 0)), 45.0f, 1e-3f);
     EXPECT_EQ(engine::Angle(vec3::zero, vec3::up), 0.0f);
-    EXPECT_TRUE(Near(engine::ProjectOnPlane(Vec3(1, 2, 3), Vec3(0, 10, 0)), Vec3(1, 0, 3)));
+    EXPECT_TRUE(VecNear(engine::ProjectOnPlane(Vec3(1, 2, 3), Vec3(0, 10, 0)), Vec3(1, 0, 3)));
     EXPECT_NEAR(engine::Distance(Vec3(1, 1, 1), Vec3(1, 4, 5)), 5.0f, 1e-5f);
 }
 
@@ -122,16 +122,16 @@ TEST(MathVector, HelpersTable) {
 TEST(RotationEuler, AppliesAboutWorldAxesZThenXThenY) {
     // A positive turn about y carries forward to the right; about x it tips
     // forward down; about z it carries right up.
-    EXPECT_TRUE(Near(rotation::Euler(0, 90, 0) * vec3::forward, vec3::right));
-    EXPECT_TRUE(Near(rotation::Euler(90, 0, 0) * vec3::forward, vec3::down));
-    EXPECT_TRUE(Near(rotation::Euler(0, 0, 90) * vec3::right, vec3::up));
+    EXPECT_TRUE(VecNear(rotation::Euler(0, 90, 0) * vec3::forward, vec3::right));
+    EXPECT_TRUE(VecNear(rotation::Euler(90, 0, 0) * vec3::forward, vec3::down));
+    EXPECT_TRUE(VecNear(rotation::Euler(0, 0, 90) * vec3::right, vec3::up));
     // z first (right -> up), then y leaves up alone. The other order would
     // take right to back first.
-    EXPECT_TRUE(Near(rotation::Euler(0, 90, 90) * vec3::right, vec3::up));
+    EXPECT_TRUE(VecNear(rotation::Euler(0, 90, 90) * vec3::right, vec3::up));
     // x first would tip forward down and z would then leave it; z first then x
     // tips the already-rolled forward the same way, so use up to tell them apart:
     // z carries up to left, x leaves left, y carries left to forward.
-    EXPECT_TRUE(Near(rotation::Euler(90, 90, 90) * vec3::up, vec3::forward));
+    EXPECT_TRUE(VecNear(rotation::Euler(90, 90, 90) * vec3::up, vec3::forward));
 
     const float angles[][3] = {{0, 90, 90}, {30, 40, 50}, {-20, 200, 75}, {89, 10, 300}};
     for (const auto& a : angles) {
@@ -194,8 +194,8 @@ TEST(RotationEuler, ReadBackReproducesTheRotationIncludingStraightUpAndDown) {
 TEST(RotationAngleAxis, AxisLengthDoesNotMatter) {
     EXPECT_TRUE(SameRotation(rotation::AngleAxis(90, Vec3(0, 5, 0)), rotation::AngleAxis(90, vec3::up)));
     EXPECT_TRUE(IsUnit(rotation::AngleAxis(90, Vec3(0, 5, 0))));
-    EXPECT_TRUE(Near(rotation::AngleAxis(90, Vec3(0, 0.01f, 0)) * vec3::forward, vec3::right));
-    EXPECT_TRUE(Near(rotation::AngleAxis(-90, Vec3(0, -3, 0)) * vec3::forward, vec3::right));
+    EXPECT_TRUE(VecNear(rotation::AngleAxis(90, Vec3(0, 0.01f, 0)) * vec3::forward, vec3::right));
+    EXPECT_TRUE(VecNear(rotation::AngleAxis(-90, Vec3(0, -3, 0)) * vec3::forward, vec3::right));
     EXPECT_TRUE(SameRotation(rotation::AngleAxis(45, vec3::zero), rotation::Identity()));
 }
 
@@ -221,7 +221,7 @@ TEST(RotationFromTo, CarriesFromOntoToByTheShortestTurn) {
     for (const Case& c : cases) {
         const Quat q = rotation::FromTo(c.from, c.to);
         EXPECT_TRUE(IsUnit(q)) << c.what;
-        EXPECT_TRUE(Near(q * glm::normalize(c.from), glm::normalize(c.to), 2e-5f)) << c.what;
+        EXPECT_TRUE(VecNear(q * glm::normalize(c.from), glm::normalize(c.to), 2e-5f)) << c.what;
         EXPECT_NEAR(TurnDegrees(q), engine::Angle(c.from, c.to), 5e-3) << c.what;
     }
     EXPECT_TRUE(SameRotation(rotation::FromTo(vec3::forward, vec3::right), rotation::Euler(0, 90, 0)));
@@ -240,10 +240,10 @@ TEST(RotationLookRotation, PutsForwardAlongForwardAndUpAsCloseAsPossible) {
     for (const Case& c : cases) {
         const Quat q = rotation::LookRotation(c.forward, c.up);
         EXPECT_TRUE(IsUnit(q));
-        EXPECT_TRUE(Near(q * vec3::forward, glm::normalize(c.forward), 2e-5f));
+        EXPECT_TRUE(VecNear(q * vec3::forward, glm::normalize(c.forward), 2e-5f));
         // The best up is the given up with its forward part removed.
         const Vec3 bestUp = glm::normalize(engine::ProjectOnPlane(c.up, c.forward));
-        EXPECT_TRUE(Near(q * vec3::up, bestUp, 2e-5f));
+        EXPECT_TRUE(VecNear(q * vec3::up, bestUp, 2e-5f));
     }
     EXPECT_TRUE(SameRotation(rotation::LookRotation(vec3::forward), rotation::Identity()));
     EXPECT_TRUE(SameRotation(rotation::LookRotation(vec3::right), rotation::Euler(0, 90, 0)));
@@ -252,7 +252,7 @@ TEST(RotationLookRotation, PutsForwardAlongForwardAndUpAsCloseAsPossible) {
     for (const Vec3& f : {vec3::up, vec3::down, Vec3(0, 3, 0)}) {
         const Quat q = rotation::LookRotation(f, vec3::up);
         EXPECT_TRUE(IsUnit(q));
-        EXPECT_TRUE(Near(q * vec3::forward, glm::normalize(f)));
+        EXPECT_TRUE(VecNear(q * vec3::forward, glm::normalize(f)));
         EXPECT_NEAR(glm::dot(q * vec3::up, glm::normalize(f)), 0.0f, 1e-5f);
     }
 }
@@ -313,7 +313,7 @@ TEST(RotationAngle, AngleAndRotateTowards) {
 TEST(RotationInverse, UndoesTheRotation) {
     const Quat q = rotation::Euler(20, 130, -40);
     EXPECT_TRUE(SameRotation(rotation::Inverse(q) * q, rotation::Identity()));
-    EXPECT_TRUE(Near(rotation::Inverse(q) * (q * Vec3(1, 2, 3)), Vec3(1, 2, 3)));
+    EXPECT_TRUE(VecNear(rotation::Inverse(q) * (q * Vec3(1, 2, 3)), Vec3(1, 2, 3)));
 }
 
 // ---------------------------------------------------------------- curve
