@@ -91,7 +91,7 @@ public:
         friend class World;
         Key() = default;
     };
-    SceneObject(Key, World& world, Scene& scene, std::string name, std::size_t order);
+    SceneObject(Key, World& world, Scene& scene, std::string name);
 
 private:
     friend class World;
@@ -112,7 +112,6 @@ private:
     std::size_t sceneSlot_ = 0;  // its place in scene_'s object list
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
-    std::size_t order_;  // creation order in the world: stable iteration, never by pointer
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyQueued_ = false;

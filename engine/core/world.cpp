@@ -127,8 +127,7 @@ SceneObject* World::Find(std::string_view name) const {
 
 SceneObject& World::CreateObject(std::string name, Transform* parent) {
     Scene& scene = parent ? parent->object().scene() : *active_;
-    auto made = std::make_unique<SceneObject>(SceneObject::Key{}, *this, scene, std::move(name),
-                                              objectOrder_++);
+    auto made = std::make_unique<SceneObject>(SceneObject::Key{}, *this, scene, std::move(name));
     SceneObject& o = *made;
     scene.Add(std::move(made));
     if (assembling_ > 0) {
@@ -546,8 +545,8 @@ void World::SetFocus(bool focused) {
 
 // ================================================================ SceneObject
 
-SceneObject::SceneObject(Key, World& world, Scene& scene, std::string objectName, std::size_t order)
-    : name(std::move(objectName)), world_(&world), scene_(&scene), transform_(*this), order_(order) {}
+SceneObject::SceneObject(Key, World& world, Scene& scene, std::string objectName)
+    : name(std::move(objectName)), world_(&world), scene_(&scene), transform_(*this) {}
 
 SceneObject::~SceneObject() {
     components_.clear();

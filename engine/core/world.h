@@ -277,7 +277,6 @@ private:
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<DelayedCall> calls_;
     std::uint64_t callOrder_ = 0;
-    std::size_t objectOrder_ = 0;
 
     SequenceRunner sequences_;
     std::vector<Hook> hooks_;

@@ -37,8 +37,8 @@ function findChromium() {
   throw new Error('no chromium on PATH (set CHROMIUM to the browser)');
 }
 
-async function launch(profile) {
-  const flags = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+async function launch(profile, extra = []) {
+  const flags = [...extra, '--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
                  '--disable-background-networking', '--disable-component-update', '--disable-sync',
                  '--no-first-run', '--disable-quic', '--window-size=540,960', `--user-data-dir=${profile}`];
   // Chromium refuses to run its sandbox as root (CI machines, containers).
@@ -263,6 +263,27 @@ async function determinism() {
         differing.join(', '));
 }
 
+// How fast the page can draw: the browser normally paces frames at the
+// display's 60 Hz, so the counts above top out there. Here the pacing is off
+// and the page draws as fast as the software rasteriser lets it, riding
+// level 1 with the autopilot. A figure for the record, not a check.
+async function frameRateUnpaced(base) {
+  const profile = mkdtempSync(join(tmpdir(), 'tumbleroll-web-'));
+  const browser = await launch(profile, ['--disable-frame-rate-limit', '--disable-gpu-vsync']);
+  try {
+    const { page } = await open(browser, `${base}?autopilot`);
+    if (!await waitFor(page, 'the autopilot starts the ride', (s) => s.riding, 180)) return;
+    await new Promise((ok) => setTimeout(ok, 1000));
+    const f0 = await state(page); const t0 = Date.now();
+    await new Promise((ok) => setTimeout(ok, 3000));
+    const f1 = await state(page);
+    console.log(`     ${((f1.frames - f0.frames) * 1000 / (Date.now() - t0)).toFixed(1)} fps riding at 540x960 with shadows, frame pacing off`);
+  } finally {
+    await browser.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
 const server = await startServer(buildDir, 0, '127.0.0.1');
 const base = `http://127.0.0.1:${server.address().port}/`;
 try {
@@ -272,6 +293,7 @@ try {
     console.log(`     ${what}: ${((Date.now() - start) / 1000).toFixed(1)} s`);
   };
   await timed('playing in the browser', () => playerChecks(base));
+  await timed('the frame rate without pacing', () => frameRateUnpaced(base));
   await timed('the simulators compared', determinism);
 } catch (e) {
   check(false, 'the browser tests ran to the end', e.stack ?? String(e));
