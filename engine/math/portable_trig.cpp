@@ -29,6 +29,21 @@
 #define TR_ISFINITE __builtin_isfinite
 #define TR_SIGNBIT __builtin_signbit
 
+#include "engine/math/portable_trig.h"
+
+namespace engine::portable_trig {
+
+int QuarterOf(double k) {
+    // Below 2^31 k fits an integer, whose two lowest bits (two's complement)
+    // are k mod 4, for negative k too; fmod serves the arguments beyond.
+    if (TR_FABS(k) < 2147483648.0) return static_cast<int>(static_cast<long long>(k) & 3);
+    double quarter = TR_FMOD(k, 4.0);  // exact
+    if (quarter < 0) quarter += 4.0;
+    return static_cast<int>(quarter);
+}
+
+}  // namespace engine::portable_trig
+
 namespace {
 
 constexpr double kPi = 3.14159265358979311600e+00;
@@ -43,9 +58,7 @@ constexpr double kTwoOverPi = 6.36619772367581382433e-01;
 int Reduce(double x, double& r) {
     double k = TR_NEARBYINT(x * kTwoOverPi);
     r = (x - k * kPiOver2Hi) - k * kPiOver2Lo;
-    double quarter = TR_FMOD(k, 4.0);  // exact
-    if (quarter < 0) quarter += 4.0;
-    return static_cast<int>(quarter);
+    return engine::portable_trig::QuarterOf(k);
 }
 
 // sin and cos on [-pi/4, pi/4] by their Taylor series (the first omitted
@@ -95,6 +108,24 @@ double Cos(double x) {
         case 2: return -CosKernel(r);
         default: return SinKernel(r);
     }
+}
+
+// Sin(x) and Cos(x) with one range reduction (the same bits as the two calls).
+void SinCos(double x, double& s, double& c) {
+    if (!TR_ISFINITE(x)) {
+        s = c = x - x;
+        return;
+    }
+    double r;
+    const int quarter = Reduce(x, r);
+    const double sr = SinKernel(r), cr = CosKernel(r);
+    switch (quarter) {
+        case 0: s = sr; c = cr; break;
+        case 1: s = cr; c = -sr; break;
+        case 2: s = -sr; c = -cr; break;
+        default: s = -cr; c = sr; break;
+    }
+    if (TR_FABS(x) < 1e-9) s = x;  // keeps -0 and the tiniest values exact
 }
 
 double Tan(double x) {
@@ -173,13 +204,12 @@ float atanf(float x) { return static_cast<float>(Atan(x)); }
 float atan2f(float y, float x) { return static_cast<float>(Atan2(y, x)); }
 
 // Compilers join sin(x) and cos(x) of one argument into one sincos call.
-void sincos(double x, double* s, double* c) {
-    *s = Sin(x);
-    *c = Cos(x);
-}
+void sincos(double x, double* s, double* c) { SinCos(x, *s, *c); }
 void sincosf(float x, float* s, float* c) {
-    *s = static_cast<float>(Sin(x));
-    *c = static_cast<float>(Cos(x));
+    double sd, cd;
+    SinCos(x, sd, cd);
+    *s = static_cast<float>(sd);
+    *c = static_cast<float>(cd);
 }
 
 }  // extern "C"

@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/math/math.h"
+#include "engine/math/portable_trig.h"
 
 using engine::AnimationCurve;
 using engine::Keyframe;
@@ -405,4 +408,66 @@ TEST(CurveKeys, ConstructorSortsAndAddKeyKeepsOrder) {
     EXPECT_EQ(values, (std::vector<float>{0, 10, 20, 25, 30, 40}));
     EXPECT_FLOAT_EQ(curve.Duration(), 4);
     EXPECT_FLOAT_EQ(curve.Evaluate(3), 30);
+}
+
+// ------------------------------------------------------------- portable trig
+
+// The quarter a whole number of quarter turns ends on, from the integer's low
+// bits below 2^31 and from fmod beyond: the same as fmod everywhere.
+TEST(PortableTrig, QuarterOfAgreesWithFmod) {
+    auto byFmod = [](double k) {
+        double q = std::fmod(k, 4.0);
+        if (q < 0) q += 4.0;
+        return static_cast<int>(q);
+    };
+    std::vector<double> ks = {0.0, -0.0};
+    for (double k = -4.0e6; k <= 4.0e6; k += 1) ks.push_back(k);
+    for (double edge : {2147483648.0, 4294967296.0, 9007199254740992.0, 1e300}) {
+        for (double d = -40; d <= 40; d += 1) {
+            ks.push_back(edge + d);
+            ks.push_back(-(edge + d));
+        }
+    }
+    std::uint64_t lcg = 12345;  // whole numbers up to 2^40 spread at random
+    for (int i = 0; i < 2000000; ++i) {
+        lcg = lcg * 6364136223846793005ull + 1442695040888963407ull;
+        const double k = std::nearbyint(static_cast<double>(static_cast<std::int64_t>(lcg) >> 23));
+        ks.push_back(k);
+    }
+    int wrong = 0;
+    for (double k : ks)
+        if (engine::portable_trig::QuarterOf(k) != byFmod(k) && ++wrong <= 5)
+            ADD_FAILURE() << "k = " << k << ": " << engine::portable_trig::QuarterOf(k) << " vs " << byFmod(k);
+    EXPECT_EQ(wrong, 0);
+}
+
+// sincos and sincosf reduce the argument once for both: the same bits as sin and cos.
+TEST(PortableTrig, SincosGivesTheBitsOfSinAndCos) {
+    auto bits = [](double v) {
+        std::uint64_t b;
+        std::memcpy(&b, &v, sizeof b);
+        return std::isnan(v) ? ~0ull : b;
+    };
+    std::vector<double> xs = {0.0, -0.0, 1e-300, -1e-300, 5e-10, -5e-10, 1e-9, -1e-9, 3e9, -3e9, 1e300,
+                              std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN()};
+    for (double x = -1000; x <= 1000; x += 0.00137) xs.push_back(x);
+    for (int i = -400; i <= 400; ++i) xs.push_back(i * 1.57079632679489655800);  // quarter turns
+    // Called through pointers, so the compiler cannot join sin and cos into sincos itself.
+    double (*volatile sinFn)(double) = ::sin;
+    double (*volatile cosFn)(double) = ::cos;
+    float (*volatile sinfFn)(float) = ::sinf;
+    float (*volatile cosfFn)(float) = ::cosf;
+    int wrong = 0;
+    for (double x : xs) {
+        double s, c;
+        sincos(x, &s, &c);
+        float sf, cf;
+        sincosf(static_cast<float>(x), &sf, &cf);
+        if ((bits(s) != bits(sinFn(x)) || bits(c) != bits(cosFn(x)) ||
+             bits(sf) != bits(sinfFn(static_cast<float>(x))) || bits(cf) != bits(cosfFn(static_cast<float>(x)))) &&
+            ++wrong <= 5)
+            ADD_FAILURE() << "x = " << x;
+    }
+    EXPECT_EQ(wrong, 0);
 }
