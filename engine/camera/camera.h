@@ -46,6 +46,7 @@
 namespace engine {
 
 class VirtualCamera;
+class CameraExtension;
 
 // ----------------------------------------------------------------- state
 
@@ -146,6 +147,9 @@ private:
     std::uint64_t stamp_ = 0;
     bool hasState_ = false;
     float lastYaw_ = 0;  // degrees; kept while the target points straight up or down
+    // This object's extensions, found again only when its components change.
+    std::vector<CameraExtension*> extensions_;
+    std::uint64_t extensionsVersion_ = ~std::uint64_t{0};
 };
 
 // Attach to a virtual camera's object to adjust its state after each stage.

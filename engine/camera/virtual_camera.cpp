@@ -110,8 +110,17 @@ void VirtualCamera::RunAim(float dt) {
 }
 
 void VirtualCamera::RunExtensions(CameraStage stage, float dt) {
-    for (CameraExtension* extension : object().GetComponents<CameraExtension>())
+    if (extensionsVersion_ != object().componentsVersion()) {
+        extensions_ = object().GetComponents<CameraExtension>();
+        extensionsVersion_ = object().componentsVersion();
+    }
+    // By index over the list as it stands: the list is only found again at
+    // the next stage, as components added or queued for destruction here
+    // count from then on.
+    for (std::size_t i = 0; i < extensions_.size(); ++i) {
+        CameraExtension* extension = extensions_[i];
         if (extension->isActiveAndEnabled()) extension->PostStage(*this, stage, state_, dt);
+    }
 }
 
 }  // namespace engine

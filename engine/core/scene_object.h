@@ -3,6 +3,7 @@
 // and belong to a scene; destroy them with World::Destroy.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,6 +86,10 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component is added, queued for destruction or
+    // removed: a list of components found by type stays right while it is
+    // the same.
+    std::uint64_t componentsVersion() const { return componentsVersion_; }
 
     struct Key {  // only the world makes scene objects
     private:
@@ -112,6 +117,7 @@ private:
     std::size_t sceneSlot_ = 0;  // its place in scene_'s object list
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint64_t componentsVersion_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyQueued_ = false;

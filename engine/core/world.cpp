@@ -163,6 +163,7 @@ void World::Attach(SceneObject& object, std::unique_ptr<Component> component) {
     component->object_ = &object;
     Component& c = *component;
     object.components_.push_back(std::move(component));
+    ++object.componentsVersion_;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         b->slot_ = behaviours_.size();
         behaviours_.push_back(b);
@@ -188,6 +189,7 @@ void World::Destroy(Component& component, float delay) {
     }
     if (component.destroyQueued_) return;
     component.destroyQueued_ = true;
+    ++component.object().componentsVersion_;
     componentDestroyQueue_.emplace_back(component);
 }
 
@@ -377,6 +379,7 @@ void World::DestroyComponentNow(Component& component) {
     auto it = std::find_if(list.begin(), list.end(),
                            [&](const std::unique_ptr<Component>& p) { return p.get() == &component; });
     if (it != list.end()) list.erase(it);
+    ++object.componentsVersion_;
 }
 
 void World::Unregister(Behaviour& b) {

@@ -1,5 +1,6 @@
 // A virtual camera's stages: follow, aim, damping, extensions and targets
 // that go away.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,54 @@ TEST(CameraExtension, RunsAfterEachStageInOrderAndCanChangeTheState) {
     EXPECT_TRUE(Near(rig.mainPosition(), {0, 1, -5}));
     // Aim ran from the locked position.
     EXPECT_TRUE(Near(rig.mainForward(), glm::normalize(Vec3(0, 4, 5))));
+}
+
+namespace {
+
+// Writes down each stage it sees; then does what the test asks of it.
+class StageLog : public engine::CameraExtension {
+public:
+    explicit StageLog(std::vector<std::string>& seen) : seen_(&seen) {}
+    std::function<void(CameraStage)> after;
+    void PostStage(VirtualCamera&, CameraStage stage, CameraState&, float) override {
+        seen_->push_back(engine::CameraStageName(stage));
+        if (after) after(stage);
+    }
+
+private:
+    std::vector<std::string>* seen_;
+};
+
+}  // namespace
+
+// The camera keeps its list of extensions between frames: one added, or
+// queued for destruction, after it first ran (even by an extension in the
+// middle of an update) counts from the next stage on.
+TEST(CameraExtension, AddedOrDestroyedOnesCountFromTheNextStage) {
+    Rig rig;
+    VirtualCamera& v = rig.Camera("cam", {});
+    rig.world->RunFrames(1);  // no extensions yet
+    std::vector<std::string> first, second, third;
+    StageLog& a = v.object().AddComponent<StageLog>(first);
+    rig.world->RunFrames(1);
+    EXPECT_THAT(first, ::testing::ElementsAre("Body", "Aim", "Noise", "Finalize"));
+
+    first.clear();
+    bool added = false;
+    a.after = [&](CameraStage stage) {
+        if (stage != CameraStage::Body || added) return;
+        added = true;
+        v.object().AddComponent<StageLog>(second);
+        rig.world->Destroy(a);
+    };
+    rig.world->RunFrames(2);
+    EXPECT_THAT(first, ::testing::ElementsAre("Body"));
+    EXPECT_THAT(second, ::testing::ElementsAre("Aim", "Noise", "Finalize", "Body", "Aim", "Noise", "Finalize"));
+
+    // One added between frames, on a camera whose list changed before.
+    v.object().AddComponent<StageLog>(third);
+    rig.world->RunFrames(1);
+    EXPECT_THAT(third, ::testing::ElementsAre("Body", "Aim", "Noise", "Finalize"));
 }
 
 TEST(CameraTargets, DestroyedTargetsAreSkippedAndTheCameraStays) {
