@@ -248,7 +248,8 @@ void Animator::Advance(float seconds) {
         }
         // What the layer animated last frame and no longer does (after a Play,
         // or a clip that stopped setting a bone) goes back to what is below.
-        Pose released = out;
+        Pose released(skeleton_);
+        released = out;
         for (ChannelValue c : l.lastOutput_.channels())
             if (!out.Find(c.slot, c.channel)) {
                 c.weight = 0;

@@ -18,6 +18,8 @@ void Blend(ChannelValue& a, const ChannelValue& b, float s) {
 
 }  // namespace
 
+Pose::Pose(Skeleton& skeleton) : skeleton_(&skeleton) { channels_.reserve(skeleton.slotCount()); }
+
 void Pose::SetRotation(std::string_view bone, const Quat& localRotation) {
     if (skeleton_) Write(skeleton_->SlotOf(bone), Channel::Rotation, vec3::zero, localRotation);
 }
@@ -81,6 +83,7 @@ void Pose::Mix(const Pose& from, const Pose& to, float t, Pose& out) {
     t = Clamp01(t);
     out.skeleton_ = to.skeleton_ ? to.skeleton_ : from.skeleton_;
     out.channels_.clear();
+    out.channels_.reserve(from.channels_.size() + to.channels_.size());
     for (const ChannelValue& a : from.channels_) {
         ChannelValue v = a;
         if (const ChannelValue* b = to.Find(a.slot, a.channel)) {

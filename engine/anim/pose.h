@@ -42,7 +42,8 @@ public:
     Pose() = default;
     // Writes by bone name or by target go through skeleton's slots; a pose
     // without a skeleton ignores them.
-    explicit Pose(Skeleton& skeleton) : skeleton_(&skeleton) {}
+    // Room for a channel of each of the skeleton's slots is taken at once.
+    explicit Pose(Skeleton& skeleton);
 
     // ------------------------------------------------ writing (weight 1)
     // Bones by name: an unknown bone is reported once by the skeleton and skipped.
