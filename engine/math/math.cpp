@@ -90,7 +90,10 @@ Quat AngleAxis(float angleDegrees, const Vec3& axis) {
 
 Quat Euler(float x, float y, float z) {
     // About world z first, then world x, then world y: q = qy * qx * qz.
-    return AngleAxis(y, vec3::up) * AngleAxis(x, vec3::right) * AngleAxis(z, vec3::forward);
+    // The axes are unit already: AngleAxis would divide them by a length of
+    // exactly 1, so they go to glm as they are (the same numbers).
+    return glm::angleAxis(y * kDeg2Rad, vec3::up) * glm::angleAxis(x * kDeg2Rad, vec3::right) *
+           glm::angleAxis(z * kDeg2Rad, vec3::forward);
 }
 
 Quat Euler(const Vec3& degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
