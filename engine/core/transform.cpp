@@ -6,24 +6,59 @@
 
 namespace engine {
 
+void Transform::MarkStale() {
+    stale_ = kStaleAll;
+    for (Transform* child : children_) child->Changed();
+}
+
+const Mat4& Transform::WorldMatrix() const {
+    if (stale_ & kStaleMatrix) {
+        Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4(1.0f), localScale_);
+        world_ = parent_ ? parent_->WorldMatrix() * local : local;
+        stale_ &= static_cast<std::uint8_t>(~kStaleMatrix);
+    }
+    return world_;
+}
+
+const Mat4& Transform::WorldInverse() const {
+    if (stale_ & kStaleInverse) {
+        worldInverse_ = glm::inverse(WorldMatrix());
+        stale_ &= static_cast<std::uint8_t>(~kStaleInverse);
+    }
+    return worldInverse_;
+}
+
+const Quat& Transform::WorldRotation() const {
+    if (stale_ & kStaleRotation) {
+        worldRotation_ = parent_ ? glm::normalize(parent_->WorldRotation() * localRotation_) : localRotation_;
+        stale_ &= static_cast<std::uint8_t>(~kStaleRotation);
+    }
+    return worldRotation_;
+}
+
 Vec3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
-Quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
-}
+Quat Transform::rotation() const { return WorldRotation(); }
 
 Vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    if (stale_ & kStaleScale) {
+        worldScale_ = parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+        stale_ &= static_cast<std::uint8_t>(~kStaleScale);
+    }
+    return worldScale_;
 }
 
 void Transform::SetPosition(const Vec3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Changed();
 }
 
 void Transform::SetRotation(const Quat& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    Changed();
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
@@ -32,7 +67,7 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
 }
 
 Transform::ChildFrame Transform::FrameForChildren() const {
-    return {glm::inverse(LocalToWorld()), glm::inverse(rotation())};
+    return {WorldInverse(), glm::inverse(rotation())};
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q, const ChildFrame& parentFrame) {
@@ -42,20 +77,17 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q, const Child
     }
     localPosition_ = Vec3(parentFrame.worldToLocal * Vec4(p, 1.0f));
     localRotation_ = glm::normalize(parentFrame.inverseRotation * q);
+    Changed();
 }
 
-Mat4 Transform::LocalToWorld() const {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
-    return parent_ ? parent_->LocalToWorld() * local : local;
-}
+Mat4 Transform::LocalToWorld() const { return WorldMatrix(); }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
-    return Vec3(LocalToWorld() * Vec4(local, 1.0f));
+    return Vec3(WorldMatrix() * Vec4(local, 1.0f));
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-    return Vec3(glm::inverse(LocalToWorld()) * Vec4(world, 1.0f));
+    return Vec3(WorldInverse() * Vec4(world, 1.0f));
 }
 
 Vec3 Transform::InverseTransformDirection(const Vec3& world) const {
@@ -91,12 +123,14 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    Changed();
     if (keepWorldPose) {
         SetPosition(p);
         SetRotation(q);
         Vec3 ps = parent_ ? parent_->lossyScale() : vec3::one;
         localScale_ = Vec3(ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y,
                            ps.z != 0 ? s.z / ps.z : s.z);
+        Changed();
     }
     object_->ParentChanged();
 }

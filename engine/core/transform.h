@@ -1,8 +1,10 @@
 // Where a scene object is: its local pose relative to its parent, and the
 // hierarchy of parents and children. World poses are computed from the chain
-// of parents each time they are read.
+// of parents when first read and kept until this transform or a parent
+// changes (a change marks the transform and everything under it stale).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -23,9 +25,18 @@ public:
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
     Vec3 localEulerAngles() const { return rotation::ToEuler(localRotation_); }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        Changed();
+    }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = glm::normalize(q);
+        Changed();
+    }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        Changed();
+    }
     void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(rotation::Euler(degrees)); }
 
     // ------------------------------------------------------ world pose
@@ -88,12 +99,35 @@ public:
 private:
     friend class SceneObject;
     friend class World;
+    // What is kept of the world pose; a set bit is stale. A stale bit of a
+    // transform is stale in everything under it too.
+    enum : std::uint8_t {
+        kStaleMatrix = 1,
+        kStaleInverse = 2,
+        kStaleRotation = 4,
+        kStaleScale = 8,
+        kStaleAll = 15,
+    };
+    // The local pose or the parent changed: marks this and its subtree stale.
+    void Changed() {
+        if (stale_ != kStaleAll) MarkStale();
+    }
+    void MarkStale();
+    const Mat4& WorldMatrix() const;
+    const Mat4& WorldInverse() const;
+    const Quat& WorldRotation() const;
+
     SceneObject* object_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
+    mutable std::uint8_t stale_ = kStaleAll;
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable Vec3 worldScale_{1, 1, 1};
+    mutable Mat4 world_{1.0f};
+    mutable Mat4 worldInverse_{1.0f};
 };
 
 }  // namespace engine

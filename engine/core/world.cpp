@@ -358,6 +358,7 @@ void World::DestroyNow(SceneObject& object) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &object.transform()),
                        siblings.end());
         object.transform().parent_ = nullptr;
+        object.transform().Changed();
     }
     TakeFromScene(object).reset();
 }
@@ -553,7 +554,10 @@ SceneObject::SceneObject(Key, World& world, Scene& scene, std::string objectName
 
 SceneObject::~SceneObject() {
     components_.clear();
-    for (Transform* child : transform_.children_) child->parent_ = nullptr;
+    for (Transform* child : transform_.children_) {
+        child->parent_ = nullptr;
+        child->Changed();
+    }
     if (transform_.parent_) {
         auto& siblings = transform_.parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &transform_), siblings.end());
