@@ -5,7 +5,11 @@
 //    layer runs per step (behaviour callbacks, drag, syncing, contact
 //    reports, splinters, the frame around it).
 //  - BM_BareBulletStep: the same Bullet world, with the same bodies, shapes
-//    and joints at the same moment, stepped by a bare loop.
+//    and joints at the same moment, stepped by a bare loop. Bodies without
+//    colliders or joints (the splinters) are stepped outside Bullet's world
+//    but keep their place in its broadphase; the bare loop steps them too
+//    (PhysicsScene::Simulate), so both sides do the same simulation and the
+//    difference is our layer's syncing, write-back and reports.
 //    Goal: the first within 1.10 times the second.
 //  - BM_FinishFlight: the 3 s of that flight, frame by frame, from the moment
 //    the five panes break (about 250 splinters); times_real_time is game
@@ -181,8 +185,9 @@ void BM_GameLevelFrame(benchmark::State& state) {
 void BM_BareBulletStep(benchmark::State& state) {
     Ride ride;
     ride.ToTheFlight();
-    btDiscreteDynamicsWorld& bullet = engine::PhysicsWorld::Current().scene().bullet();
-    for (auto _ : state) bullet.stepSimulation(0.02f, 0);
+    engine::physics_detail::PhysicsScene& scene = engine::PhysicsWorld::Current().scene();
+    for (auto _ : state) scene.Simulate(0.02f);
+    state.counters["bullet_objects"] = scene.bullet().getNumCollisionObjects();
 }
 
 void BM_SimWholeLevel(benchmark::State& state) {

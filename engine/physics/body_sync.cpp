@@ -36,11 +36,7 @@ void PhysicsScene::SyncBodyExistence(BodyState& b) {
     }
     if (b.duplicate) return;
     if (!obj.activeInHierarchy()) {
-        if (b.inWorld) {
-            DetachJointsOf(b);
-            world_->removeRigidBody(b.body.get());
-            b.inWorld = false;
-        }
+        LeaveWorld(b);
         return;
     }
     if (b.body) return;
@@ -142,23 +138,35 @@ void PhysicsScene::RebuildCompound(BodyState& b) {
     const bool ccd = !b.kinematic && thickness > 0;
     b.body->setCcdMotionThreshold(ccd ? thickness * 0.5f : 0);
     b.body->setCcdSweptSphereRadius(ccd ? thickness * 0.4f : 0);
-    if (b.inWorld) world_->updateSingleAabb(b.body.get());
+    if (b.Simulated()) world_->updateSingleAabb(b.body.get());
     b.body->activate(true);
 }
 
-void PhysicsScene::AddBodyToWorld(BodyState& b) {
+void PhysicsScene::LeaveWorld(BodyState& b) {
     if (b.inWorld) {
         DetachJointsOf(b);  // their constraints come back with SyncJoint
-        world_->removeRigidBody(b.body.get());
+        world_->RemoveBody(b.body.get());
+        b.inWorld = false;
     }
+    if (b.free) world_->RemoveOutside(b.body.get());
+    b.free = false;
+}
+
+void PhysicsScene::AddBodyToWorld(BodyState& b) {
+    LeaveWorld(b);
     const int layer = CheckedLayer(*b.object);
     b.layer = layer;
     b.tableVersion = tableVersion_;
     b.hadShapes = !b.children.empty();
+    if (!b.NeedsBullet()) {
+        b.free = true;  // FreeStep moves it
+        world_->AddOutside(b.body.get(), 0, 0);
+        return;
+    }
     // A body without colliders only moves: it meets nothing.
     const int group = b.hadShapes ? static_cast<int>(1u << layer) : 0;
     const int mask = b.hadShapes ? static_cast<int>(collidesWith_[static_cast<std::size_t>(layer)]) : 0;
-    world_->addRigidBody(b.body.get(), group, mask);
+    world_->AddBody(b.body.get(), group, mask);
     b.inWorld = true;
 }
 
@@ -175,7 +183,9 @@ void PhysicsScene::SyncBodySettings(BodyState& b) {
         b.warnedMass = true;
         mass = b.mass > 0 ? b.mass : 1.0f;
     }
-    bool reAdd = !b.inWorld;
+    // A body that gains its first collider or joint goes into Bullet's world,
+    // one that loses its last leaves it.
+    bool reAdd = !b.Simulated() || b.free == b.NeedsBullet();
     const bool firstTime = b.mass < 0;
     if (rb.isKinematic != b.kinematic || firstTime) {
         b.kinematic = rb.isKinematic;
@@ -261,6 +271,15 @@ void PhysicsScene::ApplyPendingMotion(BodyState& b) {
     b.setAngularVelocity.reset();
     b.force = b.acceleration = b.impulse = b.velocityChange = Vec3(0);
     b.torque = b.angularAcceleration = b.angularImpulse = b.angularVelocityChange = Vec3(0);
+}
+
+void PhysicsScene::MarkBulletNeeds() {
+    for (auto& j : joints_) {
+        if (!j->owner) continue;
+        CharacterJoint& cj = *j->owner;
+        if (auto found = bodyOf_.find(&cj.object()); found != bodyOf_.end()) found->second->jointed = true;
+        if (RigidBody* connected = cj.connectedBody.get()) connected->state_->jointed = true;
+    }
 }
 
 void PhysicsScene::SyncBodyPose(BodyState& b) {

@@ -135,7 +135,7 @@ void PhysicsScene::UnplaceCollider(ColliderState& c) {
         if (c.body->body) UseShape(*c.body, c.body->compound.get());  // never keep a shape that may go
         c.body->compoundDirty = true;
     }
-    if (c.object && c.inWorld) world_->removeCollisionObject(c.object.get());
+    if (c.object && c.inWorld) world_->RemoveObject(c.object.get());
     c.inWorld = false;
     c.inCompound = false;
     c.placed = false;
@@ -239,11 +239,11 @@ void PhysicsScene::SyncCollider(ColliderState& c) {
 }
 
 void PhysicsScene::AddStandaloneToWorld(ColliderState& c) {
-    if (c.inWorld) world_->removeCollisionObject(c.object.get());
+    if (c.inWorld) world_->RemoveObject(c.object.get());
     const int layer = CheckedLayer(c.owner->object());
     c.layer = layer;
     c.tableVersion = tableVersion_;
-    world_->addCollisionObject(c.object.get(), static_cast<int>(1u << layer),
+    world_->AddObject(c.object.get(), static_cast<int>(1u << layer),
                                static_cast<int>(collidesWith_[static_cast<std::size_t>(layer)]));
     c.inWorld = true;
 }
@@ -252,7 +252,7 @@ void PhysicsScene::SyncStandalonePose(ColliderState& c) {
     btTransform pose;
     if (c.body) {
         if (!c.body->Usable()) {  // its body is not simulated: neither is it
-            if (c.inWorld) world_->removeCollisionObject(c.object.get());
+            if (c.inWorld) world_->RemoveObject(c.object.get());
             c.inWorld = false;
             return;
         }

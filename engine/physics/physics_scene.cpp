@@ -144,8 +144,10 @@ void PhysicsScene::RemoveBody(BodyState& b) {
     DetachJointsOf(b);
     for (auto& c : colliders_)
         if (c->body == &b) RemoveCollider(*c);
-    if (b.body && b.inWorld) world_->removeRigidBody(b.body.get());
+    if (b.body && b.inWorld) world_->RemoveBody(b.body.get());
+    if (b.free) world_->RemoveOutside(b.body.get());
     b.inWorld = false;
+    b.free = false;
     if (b.object) {
         auto it = bodyOf_.find(b.object);
         if (it != bodyOf_.end() && it->second == &b) bodyOf_.erase(it);
@@ -189,6 +191,10 @@ int PhysicsScene::CheckedLayer(const SceneObject& object) {
 void PhysicsScene::SetGravity(const Vec3& g) {
     gravity_ = g;
     world_->setGravity(ToBt(g));  // bodies without gravity keep their own zero
+    // The same for the bodies outside Bullet's world, as Bullet's setGravity does it.
+    for (auto& b : bodies_)
+        if (b->free && b->body->isActive() && !(b->body->getFlags() & BT_DISABLE_WORLD_GRAVITY))
+            b->body->setGravity(ToBt(g));
 }
 
 int PhysicsScene::solverIterations() const { return world_->getSolverInfo().m_numIterations; }
@@ -230,8 +236,16 @@ bool PhysicsScene::GetIgnoreLayerCollision(int a, int b) const {
 
 void PhysicsScene::Prepare() {
     Prune();
-    for (auto& b : bodies_) SyncBodyExistence(*b);
-    for (auto& c : colliders_) SyncCollider(*c);
+    for (auto& b : bodies_) {
+        SyncBodyExistence(*b);
+        b->attachedColliders = 0;
+        b->jointed = false;
+    }
+    for (auto& c : colliders_) {
+        SyncCollider(*c);
+        if (c->placed && c->body) ++c->body->attachedColliders;
+    }
+    MarkBulletNeeds();
     for (auto& b : bodies_)
         if (b->owner && !b->duplicate && b->body && b->object->activeInHierarchy()) {
             SyncBodySettings(*b);
@@ -240,12 +254,21 @@ void PhysicsScene::Prepare() {
     for (auto& c : colliders_)
         if (c->owner && c->object && !c->inCompound && c->shape && c->wanted) SyncStandalonePose(*c);
     for (auto& j : joints_) SyncJoint(*j);
+    world_->RestoreOrder();
     structureDirty_ = false;
+}
+
+void PhysicsScene::Simulate(float dt) {
+    for (auto& b : bodies_)
+        if (b->free) FreeStepBegin(*b, dt);
+    world_->stepSimulation(dt, 0, dt);
+    for (auto& b : bodies_)
+        if (b->free) FreeStepEnd(*b, dt);
 }
 
 void PhysicsScene::Step(float dt) {
     Prepare();
-    world_->stepSimulation(dt, 0, dt);
+    Simulate(dt);
     ParentFrameCache frames;  // the splinters of a pane share one parent
     for (auto& b : bodies_)
         if (b->Usable() && !b->kinematic) WriteBack(*b, dt, frames);

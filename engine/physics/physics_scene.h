@@ -41,10 +41,108 @@ struct ShapeParams {
 // Bullet's world, which also frees the predictive contacts of its last step
 // when it goes (Bullet's own world frees them only at the next step's start,
 // so a world destroyed after stepping fast bodies would leak them).
+//
+// The bodies stepped outside it (PhysicsScene::FreeStep) keep their place in
+// its broadphase, bounds updated in the same order as before, and its lists
+// keep the order they would have with those bodies in them: the broadphase
+// tree, its pair counts and cleanup, and the order of the lists (Bullet
+// removes by moving the last object into the gap) decide the order of pairs,
+// islands and solver rows, so leaving any of it out would change how the
+// other bodies move. What the outside bodies no longer cost is islands,
+// solver setup and Bullet's own passes over them.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     ~DynamicsWorld() override { releasePredictiveContacts(); }
+
+    void AddBody(btRigidBody* body, int group, int mask) {
+        addRigidBody(body, group, mask);
+        Listed(body, true, !body->isStaticObject());
+    }
+    void RemoveBody(btRigidBody* body) {
+        removeRigidBody(body);
+        Unlisted(body);
+    }
+    void AddObject(btCollisionObject* object, int group, int mask) {
+        addCollisionObject(object, group, mask);
+        Listed(object, true, false);
+    }
+    void RemoveObject(btCollisionObject* object) {
+        removeCollisionObject(object);
+        Unlisted(object);
+    }
+    // A body stepped outside the world takes and leaves its place in the
+    // lists and in the broadphase, as addRigidBody and removeRigidBody do.
+    void AddOutside(btRigidBody* body, int group, int mask) {
+        Listed(body, false, !body->isStaticObject());
+        btVector3 lo, hi;
+        body->getCollisionShape()->getAabb(body->getWorldTransform(), lo, hi);
+        body->setBroadphaseHandle(getBroadphase()->createProxy(lo, hi, body->getCollisionShape()->getShapeType(), body,
+                                                               group, mask, m_dispatcher1));
+    }
+    void RemoveOutside(btRigidBody* body) {
+        if (btBroadphaseProxy* proxy = body->getBroadphaseHandle()) {
+            getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, m_dispatcher1);
+            getBroadphase()->destroyProxy(proxy, m_dispatcher1);
+            body->setBroadphaseHandle(nullptr);
+        }
+        Unlisted(body);
+    }
+
+    // Bounds of every active object, the outside bodies among them, in list order.
+    void updateAabbs() override {
+        if (outside_ == 0) return btDiscreteDynamicsWorld::updateAabbs();
+        for (const Entry& e : objects_)
+            if (m_forceUpdateAllAabbs || e.object->isActive()) updateSingleAabb(e.object);
+    }
+
+    // Puts Bullet's lists in the order they would have with the outside
+    // bodies in them (before a step: Bullet reads them only then).
+    void RestoreOrder() {
+        if (!reordered_) return;
+        reordered_ = false;
+        btCollisionObjectArray& objects = getCollisionObjectArray();
+        objects.resize(0);
+        for (const Entry& e : objects_)
+            if (e.inside) {
+                e.object->setWorldArrayIndex(objects.size());
+                objects.push_back(e.object);
+            }
+        m_nonStaticRigidBodies.resize(0);
+        for (const Entry& e : moving_)
+            if (e.inside) m_nonStaticRigidBodies.push_back(static_cast<btRigidBody*>(e.object));
+    }
+
+private:
+    struct Entry {
+        btCollisionObject* object;
+        bool inside;
+    };
+    static void SwapRemove(std::vector<Entry>& list, const btCollisionObject* object) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i].object == object) {
+                std::swap(list[i], list.back());
+                list.pop_back();
+                return;
+            }
+    }
+    void Listed(btCollisionObject* object, bool inside, bool moving) {
+        objects_.push_back({object, inside});
+        if (moving) moving_.push_back({object, inside});
+        if (!inside) ++outside_;
+        reordered_ = outside_ > 0;
+    }
+    void Unlisted(btCollisionObject* object) {
+        for (const Entry& e : objects_)
+            if (e.object == object && !e.inside) --outside_;
+        SwapRemove(objects_, object);
+        SwapRemove(moving_, object);
+        reordered_ = reordered_ || outside_ > 0;
+    }
+    std::vector<Entry> objects_;  // Bullet's collision objects, with the outside bodies
+    std::vector<Entry> moving_;   // its non-static rigid bodies, the same
+    int outside_ = 0;
+    bool reordered_ = false;
 };
 
 struct BodyState;
@@ -85,7 +183,13 @@ struct BodyState {
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderState*> children;  // compound members in child-index order
     bool compoundDirty = true;
-    bool inWorld = false;
+    bool inWorld = false;  // in Bullet's world
+    // Stepped by our layer instead of Bullet (FreeStep): a body that nothing
+    // can touch and that hears no contact (no collider, no joint) needs no
+    // collision detection, broadphase, islands or solver rows.
+    bool free = false;
+    int attachedColliders = 0;  // placed colliders moving with it (compound members and followers)
+    bool jointed = false;       // a joint names it, as its own body or as the connected one
     bool duplicate = false;  // a second RigidBody on the same object: ignored
     // What Bullet was last given.
     bool kinematic = false;
@@ -126,7 +230,10 @@ struct BodyState {
     btTransform ObjectPose() const {
         return body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -ToBt(com));
     }
-    bool Usable() const { return owner && !duplicate && body && inWorld; }
+    bool Simulated() const { return inWorld || free; }
+    bool Usable() const { return owner && !duplicate && body && Simulated(); }
+    // Bullet's world is needed only for what can meet something or is joined to something.
+    bool NeedsBullet() const { return attachedColliders > 0 || jointed; }
 };
 
 struct JointState {
@@ -171,6 +278,8 @@ public:
     // Bullet objects and pushes poses and settings. Rays call it when bodies
     // or colliders were added or removed, so they see new colliders at once.
     void Prepare();
+    // The simulation alone: Bullet's step and the bodies stepped outside it.
+    void Simulate(float dt);
     bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask, RaycastHit* hit,
                  TriggerQuery triggers);
 
@@ -209,6 +318,10 @@ private:
     void SyncStandalonePose(ColliderState& c);
     void SyncJoint(JointState& j);
     void AddBodyToWorld(BodyState& b);
+    void LeaveWorld(BodyState& b);
+    void MarkBulletNeeds();
+    void FreeStepBegin(BodyState& b, float dt);
+    void FreeStepEnd(BodyState& b, float dt);
     BodyState* FindBody(const SceneObject& object) const;
     // after the step
     // The frame of the parent last written through, kept while no written

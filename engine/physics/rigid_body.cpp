@@ -99,12 +99,12 @@ void RigidBody::MovePosition(const Vec3& p) { state_->movePosition = p; }
 void RigidBody::MoveRotation(const Quat& q) { state_->moveRotation = glm::normalize(q); }
 
 Vec3 RigidBody::position() const {
-    if (!state_->body || !state_->inWorld) return transform().position();
+    if (!state_->body || !state_->Simulated()) return transform().position();
     return ToVec(state_->ObjectPose().getOrigin());
 }
 
 Quat RigidBody::rotation() const {
-    if (!state_->body || !state_->inWorld) return transform().rotation();
+    if (!state_->body || !state_->Simulated()) return transform().rotation();
     return ToQuat(state_->ObjectPose().getRotation());
 }
 

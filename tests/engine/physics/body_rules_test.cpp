@@ -263,5 +263,61 @@ TEST_F(PhysicsBodies, PosesWrittenThroughParentsAreTheBodiesPoses) {
     }
 }
 
+// A body without colliders is stepped outside Bullet's world; a body whose
+// only collider is a trigger with nothing to meet stays inside it and is
+// moved by Bullet alone. Started alike, the two must move alike to the last
+// bit: falling, tumbling, dragged, and falling asleep when slow enough.
+struct AloneCase {
+    const char* name;
+    bool gravity;
+    Vec3 velocity, spin, torque;
+    float drag, angularDrag;
+};
+
+class PhysicsBodiesAlone : public PhysicsTest, public ::testing::WithParamInterface<AloneCase> {};
+
+TEST_P(PhysicsBodiesAlone, MovesBitForBitAsInsideBullet) {
+    const AloneCase& c = GetParam();
+    auto make = [&](const char* name, bool trigger) -> RigidBody& {
+        SceneObject& o = Object(name, Vec3(1, 5, 2));
+        o.transform().SetEulerAngles(Vec3(10, 40, -20));
+        if (trigger) o.AddComponent<SphereCollider>(0.3f).isTrigger = true;
+        RigidBody& b = o.AddComponent<RigidBody>();
+        b.SetCenterOfMass(Vec3(0.2f, 0.1f, 0));
+        b.SetUseGravity(c.gravity);
+        b.drag = c.drag;
+        b.angularDrag = c.angularDrag;
+        b.SetVelocity(c.velocity);
+        b.SetAngularVelocity(c.spin);
+        b.AddTorque(c.torque);
+        return b;
+    };
+    RigidBody& outside = make("no collider", false);
+    RigidBody& inside = make("trigger only", true);
+    bool slept = false;
+    for (int step = 1; step <= 200; ++step) {
+        Steps(1);
+        ASSERT_EQ(outside.position(), inside.position()) << "step " << step;
+        ASSERT_EQ(outside.rotation(), inside.rotation()) << "step " << step;
+        ASSERT_EQ(outside.velocity(), inside.velocity()) << "step " << step;
+        ASSERT_EQ(outside.angularVelocity(), inside.angularVelocity()) << "step " << step;
+        ASSERT_EQ(outside.transform().position(), inside.transform().position()) << "step " << step;
+        ASSERT_EQ(outside.IsSleeping(), inside.IsSleeping()) << "step " << step;
+        slept = slept || outside.IsSleeping();
+    }
+    EXPECT_EQ(slept, !c.gravity) << "a slow body without gravity falls asleep, a falling one never";
+    if (c.gravity) {
+        EXPECT_LT(outside.position().y, 5 - 0.5f * 9.81f * 3.5f) << "it fell";
+    }
+    EXPECT_NE(outside.rotation(), Quat(glm::radians(Vec3(10, 40, -20)))) << "it turned";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PhysicsBodiesAlone,
+    ::testing::Values(AloneCase{"TumblingSplinter", true, Vec3(1, 2, 0), Vec3(0), Vec3(30, -20, 45), 0, 0.05f},
+                      AloneCase{"SpinningAndDragged", true, Vec3(0, 0, 3), Vec3(5, 1, -2), Vec3(0), 0.5f, 2},
+                      AloneCase{"SlowWithoutGravity", false, Vec3(0.01f, 0, 0), Vec3(0.02f, 0, 0.01f), Vec3(0), 0, 0.05f}),
+    [](const ::testing::TestParamInfo<AloneCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace physics_test
