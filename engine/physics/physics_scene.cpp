@@ -72,6 +72,7 @@ PhysicsScene::~PhysicsScene() {
     }
     for (auto& b : bodies_) {
         if (b->body && b->inWorld) world_->removeRigidBody(b->body.get());
+        if (b->free) world_->RemoveOutside(b->body.get());  // frees its broadphase proxy
         if (b->owner) b->owner->scene_ = nullptr;
     }
     joints_.clear();
