@@ -247,6 +247,8 @@ void PhysicsScene::SyncBodySettings(BodyState& b) {
 }
 
 void PhysicsScene::ApplyPendingMotion(BodyState& b) {
+    if (!b.motionPending) return;  // nothing waits: all of it is zero already
+    b.motionPending = false;
     btRigidBody& body = *b.body;
     if (!b.kinematic) {
         bool moved = false;
@@ -316,6 +318,7 @@ void PhysicsScene::SyncBodyPose(BodyState& b) {
         b.movePosition.reset();
         b.moveRotation.reset();
     }
+    if (b.free) return;  // no collider: never in a collision report
     b.stepVelocity = body.getLinearVelocity();
     b.stepAngularVelocity = body.getAngularVelocity();
     b.stepCenter = body.getCenterOfMassPosition();
@@ -323,16 +326,20 @@ void PhysicsScene::SyncBodyPose(BodyState& b) {
 
 void PhysicsScene::WriteBack(BodyState& b, float dt, ParentFrameCache& cache) {
     btRigidBody& body = *b.body;
-    const btTransform pose = b.ObjectPose();
+    btVector3 origin;
+    btMatrix3x3 basis;
+    b.ObjectOriginAndBasis(origin, basis);
+    btQuaternion turn;
+    basis.getRotation(turn);
     Transform& t = b.object->transform();
     if (const Transform* parent = t.parent()) {
         if (cache.parent != parent) {
             cache.frame = parent->FrameForChildren();
             cache.parent = parent;
         }
-        t.SetPositionAndRotation(ToVec(pose.getOrigin()), ToQuat(pose.getRotation()), cache.frame);
+        t.SetPositionAndRotation(ToVec(origin), ToQuat(turn), cache.frame);
     } else {
-        t.SetPositionAndRotation(ToVec(pose.getOrigin()), ToQuat(pose.getRotation()));
+        t.SetPositionAndRotation(ToVec(origin), ToQuat(turn));
     }
     if (t.childCount() > 0) cache.parent = nullptr;  // the frames under it moved
     b.writtenLocalPosition = t.localPosition();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -220,6 +221,7 @@ struct BodyState {
     Vec3 angularAcceleration{0};    // rad/s²
     Vec3 angularImpulse{0};         // N·m·s
     Vec3 angularVelocityChange{0};  // rad/s
+    bool motionPending = false;     // any of the above given since the last step
     // Before the step, for collision reports.
     btVector3 stepVelocity{0, 0, 0};
     btVector3 stepAngularVelocity{0, 0, 0};
@@ -229,6 +231,29 @@ struct BodyState {
     // The pose of the body's object origin.
     btTransform ObjectPose() const {
         return body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -ToBt(com));
+    }
+    // ObjectPose's origin and basis without the product when the centre of
+    // mass is the origin (the splinters'): the product by a shift of zero
+    // gives back every element unchanged as long as none of them is zero
+    // (a zero could change its sign) or not finite; otherwise it is made.
+    void ObjectOriginAndBasis(btVector3& origin, btMatrix3x3& basis) const {
+        const btTransform& pose = body->getWorldTransform();
+        if (com.x == 0 && com.y == 0 && com.z == 0 && Plain(pose)) {
+            origin = pose.getOrigin();
+            basis = pose.getBasis();
+            return;
+        }
+        const btTransform product = ObjectPose();
+        origin = product.getOrigin();
+        basis = product.getBasis();
+    }
+    static bool Plain(const btTransform& pose) {
+        auto plain = [](btScalar v) { return v != 0 && std::isfinite(v); };
+        const btMatrix3x3& m = pose.getBasis();
+        const btVector3& o = pose.getOrigin();
+        bool all = plain(o.x()) && plain(o.y()) && plain(o.z());
+        for (int i = 0; i < 3; ++i) all = all && plain(m[i].x()) && plain(m[i].y()) && plain(m[i].z());
+        return all;
     }
     bool Simulated() const { return inWorld || free; }
     bool Usable() const { return owner && !duplicate && body && Simulated(); }

@@ -54,6 +54,7 @@ void RigidBody::SetVelocity(const Vec3& v) {
         state_->body->activate(true);
     } else {
         state_->setVelocity = v;
+        state_->motionPending = true;
     }
 }
 
@@ -70,11 +71,13 @@ void RigidBody::SetAngularVelocity(const Vec3& w) {
         state_->body->activate(true);
     } else {
         state_->setAngularVelocity = w;
+        state_->motionPending = true;
     }
 }
 
 void RigidBody::AddForce(const Vec3& force, ForceMode mode) {
     if (isKinematic) return;  // nothing pushes a kinematic body
+    state_->motionPending = true;
     switch (mode) {
         case ForceMode::Force: state_->force += force; break;
         case ForceMode::Acceleration: state_->acceleration += force; break;
@@ -87,6 +90,7 @@ void RigidBody::AddRelativeForce(const Vec3& force, ForceMode mode) { AddForce(r
 
 void RigidBody::AddTorque(const Vec3& torque, ForceMode mode) {
     if (isKinematic) return;
+    state_->motionPending = true;
     switch (mode) {
         case ForceMode::Force: state_->torque += torque; break;
         case ForceMode::Acceleration: state_->angularAcceleration += torque; break;
