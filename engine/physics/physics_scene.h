@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -248,12 +249,13 @@ struct BodyState {
         basis = product.getBasis();
     }
     static bool Plain(const btTransform& pose) {
-        auto plain = [](btScalar v) { return v != 0 && std::isfinite(v); };
         const btMatrix3x3& m = pose.getBasis();
         const btVector3& o = pose.getOrigin();
-        bool all = plain(o.x()) && plain(o.y()) && plain(o.z());
-        for (int i = 0; i < 3; ++i) all = all && plain(m[i].x()) && plain(m[i].y()) && plain(m[i].z());
-        return all;
+        const btScalar all[12] = {o.x(),    o.y(),    o.z(),    m[0].x(), m[0].y(), m[0].z(),
+                                  m[1].x(), m[1].y(), m[1].z(), m[2].x(), m[2].y(), m[2].z()};
+        int plain = 0;
+        for (btScalar v : all) plain += std::abs(v) > 0 && std::abs(v) <= std::numeric_limits<btScalar>::max();
+        return plain == 12;
     }
     bool Simulated() const { return inWorld || free; }
     bool Usable() const { return owner && !duplicate && body && Simulated(); }
