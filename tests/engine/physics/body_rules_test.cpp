@@ -319,5 +319,119 @@ INSTANTIATE_TEST_SUITE_P(
                       AloneCase{"SlowWithoutGravity", false, Vec3(0.01f, 0, 0), Vec3(0.02f, 0, 0.01f), Vec3(0), 0, 0.05f}),
     [](const ::testing::TestParamInfo<AloneCase>& info) { return std::string(info.param.name); });
 
+// The three ways a body gets or loses its only collider: the component
+// itself, its enabled switch, or a child object carrying it made active or not.
+enum class ShapeWay { Component, Enabled, ChildActive };
+
+struct ShapeChangeCase {
+    const char* name;
+    ShapeWay way;
+};
+
+class PhysicsBodiesAloneShapes : public PhysicsTest, public ::testing::WithParamInterface<ShapeChangeCase> {
+protected:
+    // A body at `position` with a unit box collider that is there (`on`) or not yet.
+    RigidBody& Body(const char* name, Vec3 position, bool on) {
+        SceneObject& o = Object(name, position);
+        switch (GetParam().way) {
+            case ShapeWay::Component:
+                if (on) shape = &o.AddComponent<BoxCollider>(Vec3(1));
+                break;
+            case ShapeWay::Enabled:
+                shape = &o.AddComponent<BoxCollider>(Vec3(1));
+                shape->SetEnabled(on);
+                break;
+            case ShapeWay::ChildActive:
+                child = &Object("shape", position, &o.transform());
+                child->AddComponent<BoxCollider>(Vec3(1));
+                child->SetActive(on);
+                break;
+        }
+        return o.AddComponent<RigidBody>();
+    }
+    void Switch(SceneObject& body, bool on) {
+        switch (GetParam().way) {
+            case ShapeWay::Component:
+                if (on)
+                    shape = &body.AddComponent<BoxCollider>(Vec3(1));
+                else
+                    world.Destroy(*shape);
+                break;
+            case ShapeWay::Enabled: shape->SetEnabled(on); break;
+            case ShapeWay::ChildActive: child->SetActive(on); break;
+        }
+    }
+    Collider* shape = nullptr;
+    SceneObject* child = nullptr;
+};
+
+// A body stepped outside Bullet's world that gains a collider in mid-air goes
+// into the world: it lands on the ground, hears the landing at the same step
+// as a twin that had its collider all along, and comes to rest where the twin does.
+TEST_P(PhysicsBodiesAloneShapes, BodyThatGainsAColliderLandsLikeOneThatHadItAllAlong) {
+    Ground();
+    std::vector<std::string> log;
+    RigidBody& twin = Box("twin", Vec3(-3, 4, 0));
+    twin.object().AddComponent<Recorder>(log, "twin");
+    RigidBody& late = Body("late", Vec3(3, 4, 0), false);
+    late.object().AddComponent<Recorder>(log, "late");
+    Steps(10);
+    ASSERT_EQ(late.position().y, twin.position().y) << "both fall freely so far";
+    ASSERT_EQ(late.velocity(), twin.velocity());
+    Switch(late.object(), true);
+
+    int twinLanded = 0, lateLanded = 0;
+    for (int step = 1; step <= 150; ++step) {
+        log.clear();
+        Steps(1);
+        for (const std::string& line : log) {
+            if (line == "twin hit ground" && twinLanded == 0) twinLanded = step;
+            if (line == "late hit ground" && lateLanded == 0) lateLanded = step;
+        }
+    }
+    EXPECT_GT(twinLanded, 0);
+    EXPECT_EQ(lateLanded, twinLanded) << "it lands at the same step";
+    EXPECT_NEAR(late.position().y, 0.5f, 0.03f) << "it rests on the ground";
+    EXPECT_NEAR(late.position().y, twin.position().y, 1e-3f);
+    EXPECT_NEAR(late.position().x, 3, 1e-3f);
+    EXPECT_LT(glm::length(late.velocity()), 0.05f);
+}
+
+// A body that loses its only collider in mid-air leaves Bullet's world and
+// goes on falling without a jolt: each step its velocity grows by g·dt and its
+// position moves by the new velocity, through the ground that holds its twin.
+TEST_P(PhysicsBodiesAloneShapes, BodyThatLosesItsColliderKeepsFallingSmoothly) {
+    Ground();
+    RigidBody& kept = Box("kept", Vec3(-3, 3, 0));
+    RigidBody& shed = Body("shed", Vec3(3, 3, 0), true);
+    Steps(10);
+    ASSERT_EQ(shed.velocity(), kept.velocity()) << "both fall freely so far";
+    Switch(shed.object(), false);
+
+    Vec3 velocity = shed.velocity();
+    Vec3 position = shed.position();
+    for (int step = 1; step <= 100; ++step) {
+        Steps(1);
+        const Vec3 v = shed.velocity();
+        ASSERT_NEAR(v.y, velocity.y - 9.81f * kStep, 1e-4f) << "step " << step;
+        ASSERT_EQ(v.x, 0.0f) << "step " << step;
+        ASSERT_EQ(v.z, 0.0f) << "step " << step;
+        ASSERT_NEAR(shed.position().y, position.y + v.y * kStep, 1e-4f) << "step " << step;
+        ASSERT_EQ(shed.transform().position(), shed.position()) << "step " << step;
+        velocity = v;
+        position = shed.position();
+    }
+    EXPECT_LT(shed.position().y, -15) << "it fell through the ground";
+    EXPECT_NEAR(kept.position().y, 0.5f, 0.03f) << "the ground holds a body with a collider";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PhysicsBodiesAloneShapes,
+                         ::testing::Values(ShapeChangeCase{"Component", ShapeWay::Component},
+                                           ShapeChangeCase{"Enabled", ShapeWay::Enabled},
+                                           ShapeChangeCase{"ChildActive", ShapeWay::ChildActive}),
+                         [](const ::testing::TestParamInfo<ShapeChangeCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 }  // namespace
 }  // namespace physics_test
