@@ -294,7 +294,8 @@ void PhysicsScene::SyncBodyPose(BodyState& b) {
         b.moveRotation.reset();
         // Bullet takes the kinematic body's velocity from the previous pose to
         // this one, so what it sweeps through gets pushed.
-        body.setWorldTransform(ToBt(t.position(), t.rotation()) * Shift(b.com));
+        const btTransform pose = ToBt(t.position(), t.rotation());
+        body.setWorldTransform(BodyState::UnshiftedExactly(pose, b.com) ? pose : pose * Shift(b.com));
         b.writtenLocalPosition = t.localPosition();
         b.writtenLocalRotation = t.localRotation();
         return;

@@ -234,12 +234,10 @@ struct BodyState {
         return body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -ToBt(com));
     }
     // ObjectPose's origin and basis without the product when the centre of
-    // mass is the origin (the splinters'): the product by a shift of zero
-    // gives back every element unchanged as long as none of them is zero
-    // (a zero could change its sign) or not finite; otherwise it is made.
+    // mass is the origin (the splinters'). See UnshiftedExactly.
     void ObjectOriginAndBasis(btVector3& origin, btMatrix3x3& basis) const {
         const btTransform& pose = body->getWorldTransform();
-        if (com.x == 0 && com.y == 0 && com.z == 0 && Plain(pose)) {
+        if (UnshiftedExactly(pose, com)) {
             origin = pose.getOrigin();
             basis = pose.getBasis();
             return;
@@ -248,13 +246,18 @@ struct BodyState {
         origin = product.getOrigin();
         basis = product.getBasis();
     }
-    static bool Plain(const btTransform& pose) {
+    // Whether pose times a shift by a zero `shift` (of either sign) gives
+    // pose back to the last bit. Every element of the product is the element
+    // plus products by 0 and 1, which are exact; the sums give the element
+    // back unless it is -0 (-0 + +0 is +0) or a product is inf * 0.
+    static bool UnshiftedExactly(const btTransform& pose, const Vec3& shift) {
+        if (shift.x != 0 || shift.y != 0 || shift.z != 0) return false;
         const btMatrix3x3& m = pose.getBasis();
         const btVector3& o = pose.getOrigin();
         const btScalar all[12] = {o.x(),    o.y(),    o.z(),    m[0].x(), m[0].y(), m[0].z(),
                                   m[1].x(), m[1].y(), m[1].z(), m[2].x(), m[2].y(), m[2].z()};
         int plain = 0;
-        for (btScalar v : all) plain += std::abs(v) > 0 && std::abs(v) <= std::numeric_limits<btScalar>::max();
+        for (btScalar v : all) plain += std::abs(v) <= std::numeric_limits<btScalar>::max() && !(v == 0 && std::signbit(v));
         return plain == 12;
     }
     bool Simulated() const { return inWorld || free; }
