@@ -3,9 +3,8 @@
 #pragma once
 
 #include <array>
-#include <cmath>
 #include <cstdint>
-#include <limits>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -252,13 +251,19 @@ struct BodyState {
     // back unless it is -0 (-0 + +0 is +0) or a product is inf * 0.
     static bool UnshiftedExactly(const btTransform& pose, const Vec3& shift) {
         if (shift.x != 0 || shift.y != 0 || shift.z != 0) return false;
-        const btMatrix3x3& m = pose.getBasis();
-        const btVector3& o = pose.getOrigin();
-        const btScalar all[12] = {o.x(),    o.y(),    o.z(),    m[0].x(), m[0].y(), m[0].z(),
-                                  m[1].x(), m[1].y(), m[1].z(), m[2].x(), m[2].y(), m[2].z()};
-        int plain = 0;
-        for (btScalar v : all) plain += std::abs(v) <= std::numeric_limits<btScalar>::max() && !(v == 0 && std::signbit(v));
-        return plain == 12;
+        // The transform is three basis rows and the origin, four floats each
+        // (the fourth unused).
+        std::uint32_t bits[16];
+        static_assert(sizeof(btTransform) == sizeof bits);
+        std::memcpy(bits, static_cast<const void*>(&pose), sizeof bits);
+        std::uint32_t odd[4] = {0, 0, 0, 0};  // per lane: -0, or an exponent of all ones (inf, NaN)
+        for (int row = 0; row < 4; ++row)
+            for (int lane = 0; lane < 4; ++lane) {
+                const std::uint32_t u = bits[row * 4 + lane];
+                odd[lane] |= static_cast<std::uint32_t>(u == 0x80000000u) |
+                             static_cast<std::uint32_t>((u & 0x7f800000u) == 0x7f800000u);
+            }
+        return (odd[0] | odd[1] | odd[2]) == 0;
     }
     bool Simulated() const { return inWorld || free; }
     bool Usable() const { return owner && !duplicate && body && Simulated(); }
