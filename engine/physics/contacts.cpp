@@ -77,16 +77,6 @@ void SendToSide(Collider& self, const std::function<void(Behaviour&)>& call) {
     if (SceneObject* o = bodyObject.get()) SendTo(*o, call);
 }
 
-struct Found {
-    std::uint64_t lo, hi;
-    ColliderState* a;
-    ColliderState* b;
-    btVector3 impulseOnA{0, 0, 0};
-    btVector3 normalOnA{0, 0, 0};
-    btVector3 pointSum{0, 0, 0};
-    int points = 0;
-};
-
 enum class EventKind { Entered, Left };
 
 struct Event {
@@ -122,7 +112,9 @@ ColliderState* PhysicsScene::ColliderOf(const btCollisionObject* object, int chi
 }
 
 void PhysicsScene::ReportContacts() {
-    std::vector<Found> found;
+    // The lists are kept from step to step, so a step allocates nothing here.
+    std::vector<FoundContact>& found = found_;
+    found.clear();
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -132,7 +124,7 @@ void PhysicsScene::ReportContacts() {
         ColliderState* c0 = ColliderOf(m->getBody0(), first.m_index0);
         ColliderState* c1 = ColliderOf(m->getBody1(), first.m_index1);
         if (!c0 || !c1 || !c0->owner || !c1->owner || c0 == c1) continue;
-        Found f{};
+        FoundContact f{};
         for (int k = 0; k < n; ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
             f.impulseOnA += p.m_normalWorldOnB * p.getAppliedImpulse() + p.m_lateralFrictionDir1 * p.m_appliedImpulseLateral1 +
@@ -153,12 +145,13 @@ void PhysicsScene::ReportContacts() {
         found.push_back(f);
     }
     std::sort(found.begin(), found.end(),
-              [](const Found& x, const Found& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; });
+              [](const FoundContact& x, const FoundContact& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; });
     // Several manifolds of one pair of colliders are one contact.
-    std::vector<Found> pairs;
-    for (const Found& f : found) {
+    std::vector<FoundContact>& pairs = merged_;
+    pairs.clear();
+    for (const FoundContact& f : found) {
         if (!pairs.empty() && pairs.back().lo == f.lo && pairs.back().hi == f.hi) {
-            Found& p = pairs.back();
+            FoundContact& p = pairs.back();
             p.impulseOnA += f.impulseOnA;
             p.normalOnA += f.normalOnA;
             p.pointSum += f.pointSum;
@@ -170,7 +163,8 @@ void PhysicsScene::ReportContacts() {
 
     // Compare with the last step's pairs (both sorted).
     std::vector<Event> events;
-    std::vector<ContactPair> now;
+    std::vector<ContactPair>& now = spareTouching_;
+    now.clear();
     now.reserve(pairs.size());
     std::size_t i = 0, k = 0;
     auto keyLess = [](std::uint64_t alo, std::uint64_t ahi, std::uint64_t blo, std::uint64_t bhi) {
@@ -185,7 +179,7 @@ void PhysicsScene::ReportContacts() {
             if (old.trigger) events.push_back({EventKind::Left, true, old.a, old.b, {}, {}});
             continue;
         }
-        const Found& f = pairs[k++];
+        const FoundContact& f = pairs[k++];
         const bool trigger = f.a->trigger || f.b->trigger;
         now.push_back({f.lo, f.hi, Ref<Collider>(f.a->owner), Ref<Collider>(f.b->owner), trigger});
         if (same) {
@@ -209,7 +203,8 @@ void PhysicsScene::ReportContacts() {
         }
         events.push_back(std::move(e));
     }
-    touching_ = std::move(now);
+    touching_.swap(now);
+    now.clear();  // the last step's pairs; their capacity serves the next step
 
     // Callbacks may destroy, disable, switch or add anything: all of it is
     // picked up at the next step, and nothing is used here once it is gone.

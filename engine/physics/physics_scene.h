@@ -294,6 +294,17 @@ struct ContactPair {
     bool trigger = false;
 };
 
+// A manifold's contact between two colliders after a step, summed over its points.
+struct FoundContact {
+    std::uint64_t lo, hi;
+    ColliderState* a;
+    ColliderState* b;
+    btVector3 impulseOnA{0, 0, 0};
+    btVector3 normalOnA{0, 0, 0};
+    btVector3 pointSum{0, 0, 0};
+    int points = 0;
+};
+
 class PhysicsScene {
 public:
     PhysicsScene();
@@ -390,6 +401,9 @@ private:
     int tableVersion_ = 0;
 
     std::vector<ContactPair> touching_;  // sorted by (lo, hi)
+    // ReportContacts' lists, kept for their capacity.
+    std::vector<FoundContact> found_, merged_;
+    std::vector<ContactPair> spareTouching_;
     bool warnedLayer_ = false;
 
 public:
