@@ -177,8 +177,7 @@ BodyState* PhysicsScene::FindBody(const SceneObject& object) const {
     return nullptr;
 }
 
-int PhysicsScene::CheckedLayer(const SceneObject& object) {
-    if (object.layer >= 0 && object.layer < kLayerCount) return object.layer;
+int PhysicsScene::BadLayer(const SceneObject& object) {
     if (!warnedLayer_) {
         warnedLayer_ = true;
         Log::Error("object '{}' has layer {}: layers are 0 to 31; it collides as layer 0 until fixed",

@@ -408,7 +408,12 @@ private:
 
 public:
     // A layer number made safe for bit shifts (an object with a bad layer collides as layer 0).
-    int CheckedLayer(const SceneObject& object);
+    int CheckedLayer(const SceneObject& object) {
+        return object.layer >= 0 && object.layer < kLayerCount ? object.layer : BadLayer(object);
+    }
+
+private:
+    int BadLayer(const SceneObject& object);  // says so once; layer 0
 };
 
 }  // namespace engine::physics_detail
