@@ -170,9 +170,21 @@ void PhysicsScene::AddBodyToWorld(BodyState& b) {
     b.inWorld = true;
 }
 
+// What decides a body's angular factor, in one number.
+static int SpinKey(const RigidBody& rb) {
+    return (rb.maxAngularVelocity > 0 ? 1 : 0) | (rb.freezeRotationX ? 2 : 0) | (rb.freezeRotationY ? 4 : 0) |
+           (rb.freezeRotationZ ? 8 : 0);
+}
+
 void PhysicsScene::SyncBodySettings(BodyState& b) {
     RigidBody& rb = *b.owner;
     btRigidBody& body = *b.body;
+    // Nothing to do when nothing changed since the last step (most bodies at
+    // most steps): the same tests as below, in one place.
+    if (!b.compoundDirty && !b.motionPending && b.mass > 0 && rb.mass == b.mass && rb.isKinematic == b.kinematic &&
+        rb.useGravity == b.gravity && b.Simulated() && b.free != b.NeedsBullet() && b.layer == b.object->layer &&
+        b.tableVersion == tableVersion_ && b.hadShapes == !b.children.empty() && SpinKey(rb) == b.spinKey)
+        return;
     if (b.compoundDirty) RebuildCompound(b);
 
     float mass = rb.mass;
@@ -226,6 +238,7 @@ void PhysicsScene::SyncBodySettings(BodyState& b) {
         body.setAngularFactor(factor);
         b.angularFactor = factor;
     }
+    b.spinKey = SpinKey(rb);
 
     if (b.layer != CheckedLayer(*b.object) || b.tableVersion != tableVersion_ ||
         b.hadShapes != !b.children.empty())

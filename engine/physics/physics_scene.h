@@ -200,6 +200,7 @@ struct BodyState {
     int tableVersion = -1;
     bool hadShapes = false;
     btVector3 angularFactor{1, 1, 1};
+    int spinKey = -1;  // SpinKey of the settings that gave angularFactor
     btVector3 inertiaPerKg{0.1f, 0.1f, 0.1f};  // m²
     Vec3 com{0};  // centre of mass in the object's unscaled frame, world units
     std::optional<Vec3> fixedCom;  // set by SetCenterOfMass (object-local units)
