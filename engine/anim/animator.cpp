@@ -1,6 +1,7 @@
 #include "engine/anim/animator.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/anim/animation_system.h"
 #include "engine/anim/root_motion.h"
@@ -224,21 +225,24 @@ void Animator::Advance(float seconds) {
     // 2. The pose: each layer (fading if it is), laid over the ones below. A
     // fade that ends this frame is mixed once more at its end, so that what
     // only the old state animated is put back.
-    Pose result(skeleton_);
+    Pose& result = scratch_.result;
+    result.Reset(skeleton_);
     for (std::size_t i = 0; i < layers_.size(); ++i) {
         AnimLayer& l = *layers_[i];
         if (!l.current_.state) continue;
-        Pose out(skeleton_);
+        Pose& out = scratch_.out;
+        out.Reset(skeleton_);
         Sample(l.current_, out);
         if (l.fading_) {
-            Pose from(skeleton_);
-            if (l.fromFrozen_)
+            Pose& from = scratch_.from;
+            if (l.fromFrozen_) {
                 from = l.frozen_;
-            else
+            } else {
+                from.Reset(skeleton_);
                 Sample(l.source_, from);
-            Pose mixed;
-            Pose::Mix(from, out, FadeShare(l), mixed);
-            out = std::move(mixed);
+            }
+            Pose::Mix(from, out, FadeShare(l), scratch_.mixed);
+            std::swap(out, scratch_.mixed);
             if (l.fadeElapsed_ + kTimeSlack >= l.fadeDuration_) {
                 l.fading_ = false;
                 l.fromFrozen_ = false;
@@ -248,7 +252,7 @@ void Animator::Advance(float seconds) {
         }
         // What the layer animated last frame and no longer does (after a Play,
         // or a clip that stopped setting a bone) goes back to what is below.
-        Pose released(skeleton_);
+        Pose& released = scratch_.released;
         released = out;
         for (ChannelValue c : l.lastOutput_.channels())
             if (!out.Find(c.slot, c.channel)) {
@@ -256,7 +260,8 @@ void Animator::Advance(float seconds) {
                 released.Set(c);
             }
         result.Overlay(released, i == 0 ? 1.0f : l.weight);
-        l.lastOutput_ = std::move(out);
+        // The layer keeps this frame's pose; its old one lends its room to the next.
+        std::swap(l.lastOutput_, out);
     }
     skeleton_.Apply(result);
 

@@ -97,6 +97,11 @@ private:
     Parameters parameters_;
     Skeleton skeleton_;
     AnimationSystem* system_ = nullptr;  // while registered
+    // Advance's working poses, kept from frame to frame for their room.
+    struct Scratch {
+        Pose result, out, from, mixed, released;
+    };
+    Scratch scratch_;
 };
 
 }  // namespace engine::anim

@@ -1,5 +1,7 @@
 #include "engine/anim/pose.h"
 
+#include <utility>
+
 #include "engine/anim/skeleton.h"
 
 namespace engine::anim {
@@ -18,7 +20,21 @@ void Blend(ChannelValue& a, const ChannelValue& b, float s) {
 
 }  // namespace
 
-Pose::Pose(Skeleton& skeleton) : skeleton_(&skeleton) { channels_.reserve(skeleton.slotCount()); }
+Pose::Pose(Skeleton& skeleton) : skeleton_(&skeleton) {
+    channels_.reserve(skeleton.slotCount());
+    where_.resize(skeleton.slotCount() * kChannels, 0);
+}
+
+void Pose::Clear() {
+    for (const ChannelValue& c : channels_)
+        if (c.slot >= 0) where_[static_cast<std::size_t>(c.slot) * kChannels + static_cast<std::size_t>(c.channel)] = 0;
+    channels_.clear();
+}
+
+void Pose::Reset(Skeleton& skeleton) {
+    Clear();
+    skeleton_ = &skeleton;
+}
 
 void Pose::SetRotation(std::string_view bone, const Quat& localRotation) {
     if (skeleton_) Write(skeleton_->SlotOf(bone), Channel::Rotation, vec3::zero, localRotation);
@@ -62,27 +78,38 @@ void Pose::Set(const ChannelValue& value) {
     if (ChannelValue* existing = FindMutable(value.slot, value.channel))
         *existing = value;
     else
-        channels_.push_back(value);
+        Push(value);
+}
+
+void Pose::Push(const ChannelValue& value) {
+    channels_.push_back(value);
+    if (value.slot < 0) return;
+    const std::size_t at = static_cast<std::size_t>(value.slot) * kChannels + static_cast<std::size_t>(value.channel);
+    if (at >= where_.size()) where_.resize((static_cast<std::size_t>(value.slot) + 1) * kChannels, 0);
+    where_[at] = static_cast<std::uint32_t>(channels_.size());
 }
 
 const ChannelValue* Pose::Find(int slot, Channel channel) const {
+    if (slot >= 0) {
+        const std::size_t at = static_cast<std::size_t>(slot) * kChannels + static_cast<std::size_t>(channel);
+        if (at >= where_.size() || where_[at] == 0) return nullptr;
+        return &channels_[where_[at] - 1];
+    }
     for (const ChannelValue& c : channels_)
         if (c.slot == slot && c.channel == channel) return &c;
     return nullptr;
 }
 
 ChannelValue* Pose::FindMutable(int slot, Channel channel) {
-    for (ChannelValue& c : channels_)
-        if (c.slot == slot && c.channel == channel) return &c;
-    return nullptr;
+    return const_cast<ChannelValue*>(std::as_const(*this).Find(slot, channel));
 }
 
 // With weights: (1 - t) * (wa * a + (1 - wa) * below) + t * (wb * b + (1 - wb) * below)
 // = W * (a toward b by t * wb / W) + (1 - W) * below, W = (1 - t) * wa + t * wb.
 void Pose::Mix(const Pose& from, const Pose& to, float t, Pose& out) {
     t = Clamp01(t);
+    out.Clear();
     out.skeleton_ = to.skeleton_ ? to.skeleton_ : from.skeleton_;
-    out.channels_.clear();
     out.channels_.reserve(from.channels_.size() + to.channels_.size());
     for (const ChannelValue& a : from.channels_) {
         ChannelValue v = a;
@@ -96,13 +123,13 @@ void Pose::Mix(const Pose& from, const Pose& to, float t, Pose& out) {
         } else {
             v.weight = (1 - t) * a.weight;
         }
-        out.channels_.push_back(v);
+        out.Push(v);
     }
     for (const ChannelValue& b : to.channels_) {
         if (from.Find(b.slot, b.channel)) continue;
         ChannelValue v = b;
         v.weight = t * b.weight;
-        out.channels_.push_back(v);
+        out.Push(v);
     }
 }
 
@@ -117,7 +144,7 @@ void Pose::Overlay(const Pose& above, float weight) {
             if (!below) {
                 ChannelValue v = c;
                 v.weight = 0;
-                channels_.push_back(v);
+                Push(v);
             }
             continue;
         }
@@ -128,7 +155,7 @@ void Pose::Overlay(const Pose& above, float weight) {
         } else {
             ChannelValue v = c;
             v.weight = a;
-            channels_.push_back(v);
+            Push(v);
         }
     }
 }

@@ -63,7 +63,10 @@ public:
     const ChannelValue* Find(int slot, Channel channel) const;
     const std::vector<ChannelValue>& channels() const { return channels_; }
     bool empty() const { return channels_.empty(); }
-    void Clear() { channels_.clear(); }
+    // Keeps the room taken, so a pose used frame after frame allocates once.
+    void Clear();
+    // Clears the pose and makes it write through skeleton.
+    void Reset(Skeleton& skeleton);
     Skeleton* skeleton() const { return skeleton_; }
 
     // ------------------------------------------------ blending
@@ -79,9 +82,16 @@ public:
 private:
     ChannelValue* FindMutable(int slot, Channel channel);
     void Write(int slot, Channel channel, const Vec3& vector, const Quat& rotation);
+    // Appends a channel the pose does not have yet.
+    void Push(const ChannelValue& value);
 
     Skeleton* skeleton_ = nullptr;
     std::vector<ChannelValue> channels_;
+    // Where each (slot, channel) of a slot >= 0 sits: channels_ index + 1 at
+    // slot * kChannels + channel, 0 for none. Finding a channel is one read
+    // instead of a walk over the pose; channels_ keeps the order of writing.
+    static constexpr std::size_t kChannels = 4;
+    std::vector<std::uint32_t> where_;
 };
 
 }  // namespace engine::anim

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/anim/float_property.h"
@@ -64,7 +65,12 @@ private:
 
     const Component* owner_;
     std::vector<Slot> slots_;
-    std::map<std::string, int, std::less<>> byName_;  // -1: missing, reported
+    // Looked up by the string_view the clips pass, without making a string.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> byName_;  // -1: missing, reported
     std::map<std::string, Ref<Transform>, std::less<>> mapped_;
 };
 
