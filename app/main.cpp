@@ -292,6 +292,7 @@ int RunHeadlessGame(const Args& a, const content::SceneTableData& table, int wid
     wo.platform = platform;
     if (a.dataDir.empty()) scratch.emplace();
     wo.dataDir = a.dataDir.empty() ? scratch->path() : std::filesystem::path(a.dataDir);
+    wo.dataDirIsThrowaway = a.dataDir.empty();
     engine::Log::SetQuiet(a.json);
     std::optional<content::GameResult> result;
     {
@@ -419,6 +420,7 @@ int RunSimCommand(const SimArgs& a, const char* argv0) {
         world.seed = options.seed;
         if (a.dataDir.empty()) scratch.emplace();
         world.dataDir = a.dataDir.empty() ? scratch->path() : std::filesystem::path(a.dataDir);
+        world.dataDirIsThrowaway = a.dataDir.empty();
         std::optional<content::SimResult> result;
         {
             engine::World w(world);
@@ -454,6 +456,7 @@ int RunScreenshot(const Args& a, const content::LevelData& level, int width, int
     engine::WorldOptions wo;
     wo.seed = a.seed;
     wo.dataDir = a.dataDir.empty() ? scratch.path() : std::filesystem::path(a.dataDir);
+    wo.dataDirIsThrowaway = a.dataDir.empty();
     engine::Log::SetQuiet(true);
     engine::World world(wo);
     world.input().screenWidth = width;
@@ -581,6 +584,7 @@ int RunGame(const Args& a, const std::vector<engine::SceneDefinition>& table, co
     options.dataDir = !a.dataDir.empty() ? std::filesystem::path(a.dataDir)
                       : scratch          ? scratch->path()
                                          : engine::DefaultDataDir("tumbleroll");
+    options.dataDirIsThrowaway = scratch.has_value();
     auto game = std::make_unique<WindowGame>(a, options);
     engine::MarkStartup("world");
     game->fixedStep = !a.record.empty() || a.replayed;

@@ -87,6 +87,7 @@ struct Ride {
         std::filesystem::create_directories(dir);
         engine::WorldOptions o;
         o.dataDir = dir;
+        o.dataDirIsThrowaway = true;  // a directory of its own, removed after the ride
         o.frameTime = frameTime;  // 0.02: one fixed step per frame
         world = std::make_unique<engine::World>(o);
         content::SimOptions options;

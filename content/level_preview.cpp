@@ -79,6 +79,7 @@ bool RenderLevelPreview(const LevelData& level, const std::string& outPng, std::
     {
         engine::WorldOptions wo;
         wo.dataDir = pattern;
+        wo.dataDirIsThrowaway = true;  // a directory of its own, removed below
         engine::World world(wo);
         world.input().screenWidth = 540;
         world.input().screenHeight = 960;

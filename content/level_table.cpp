@@ -51,6 +51,7 @@ RideResult RideOnce(const LevelData& level, float skill, bool steering, int seed
         engine::WorldOptions wo;
         wo.seed = static_cast<std::uint64_t>(seed);
         wo.dataDir = dir;
+        wo.dataDirIsThrowaway = true;  // a directory of its own, removed after the ride
         engine::World world(wo);
         SimOptions options;
         options.seed = static_cast<std::uint64_t>(seed);

@@ -104,6 +104,11 @@ struct WorldOptions {
     // Where stores keep their files; the app passes DefaultDataDir("tumbleroll")
     // or --data-dir. Stores refuse to open without one.
     std::filesystem::path dataDir;
+    // True only when dataDir is a temporary directory this process made for
+    // the run and removes at exit (a sim ride, a screenshot): its stores then
+    // write without syncing to disk. Syncing guards a save against a power
+    // cut, which such a directory does not outlive anyway.
+    bool dataDirIsThrowaway = false;
     // The platform the game believes it runs on (tests set iOS or Android).
     RuntimePlatform platform = RuntimePlatform::Desktop;
     // The UTC clock; empty reads the system clock (tests pin a moment).
@@ -175,6 +180,7 @@ public:
     RandomGenerator& random() { return random_; }
     MainThreadQueue& mainThread() { return mainThread_; }
     const std::filesystem::path& dataDir() const { return options_.dataDir; }
+    bool dataDirIsThrowaway() const { return options_.dataDirIsThrowaway; }
     const WorldOptions& options() const { return options_; }
     RuntimePlatform platform() const { return options_.platform; }
     void SetPlatform(RuntimePlatform platform) { options_.platform = platform; }

@@ -53,8 +53,10 @@ class AnalyticsOutbox::Database {
 public:
     ~Database() { Close(); }
 
-    // SQLITE_OK, or the failing code with message set.
-    int Open(const fs::path& path, std::string& message) {
+    // SQLITE_OK, or the failing code with message set. A throwaway outbox
+    // (in a data directory the process made for one run and removes at
+    // exit) never syncs to disk.
+    int Open(const fs::path& path, bool throwaway, std::string& message) {
         int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                  nullptr);
         if (rc == SQLITE_OK) {
@@ -66,8 +68,9 @@ public:
         }
         // Write-ahead mode first, so that even making the tables costs no
         // sync: a commit is one append that survives the game being killed.
+        if (rc == SQLITE_OK && throwaway) rc = Exec("PRAGMA synchronous=OFF");
         if (rc == SQLITE_OK) rc = Exec("PRAGMA journal_mode=WAL");
-        if (rc == SQLITE_OK) rc = Exec("PRAGMA synchronous=NORMAL");
+        if (rc == SQLITE_OK) rc = Exec(throwaway ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL");
         if (rc == SQLITE_OK) rc = Exec(kSchema);
         struct {
             sqlite3_stmt** stmt;
@@ -266,7 +269,7 @@ AnalyticsOutbox::AnalyticsOutbox(World& world)
     std::error_code ec;
     fs::create_directories(path_.parent_path(), ec);
     std::string message;
-    int rc = database_->Open(path_, message);
+    int rc = database_->Open(path_, world.dataDirIsThrowaway(), message);
     if (IsDamage(rc)) {
         fs::path moved = MoveAside(path_, ec);
         if (moved.empty()) {
@@ -279,7 +282,7 @@ AnalyticsOutbox::AnalyticsOutbox(World& world)
         Log::Error("{} is damaged ({}): moved it aside to {} and started a fresh outbox",
                    path_.string(), message, moved.string());
         message.clear();
-        rc = database_->Open(path_, message);
+        rc = database_->Open(path_, world.dataDirIsThrowaway(), message);
     }
     if (rc != SQLITE_OK)
         Log::Error(

@@ -65,12 +65,17 @@ public:
 
     // Opens the file for reading and writing, creating it when missing. A
     // file the process may only read gives a read-only status, not damage.
-    Status Open(const fs::path& path) {
+    Status Open(const fs::path& path, Durability durability) {
         int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                  nullptr);
         if (rc != SQLITE_OK) return Fail(rc);
         sqlite3_extended_result_codes(db_, 1);
         if (sqlite3_db_readonly(db_, "main") == 1) return Fail(SQLITE_READONLY);
+        // A throwaway store never syncs, from its very first write (the
+        // marking below is written before write-ahead mode is on).
+        const bool synced = durability == Durability::Synced;
+        if (!synced)
+            if (Status s = Exec("PRAGMA synchronous=OFF"); !s.ok()) return Fail(s);
         // Nothing is written to the file until it has passed as a store of
         // ours: a damaged or foreign file is set aside exactly as it was found.
         if (Status s = QuickCheck(); !s.ok()) return Fail(s);
@@ -94,7 +99,8 @@ public:
         // a crash of the game (not a power cut) at a fraction of the cost.
         // The write-ahead file is copied back every 100 pages and cut back to
         // at most 256 KiB, so on a nearly full disk it never takes the rest.
-        for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
+        for (const char* pragma : {"PRAGMA journal_mode=WAL",
+                                   synced ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=OFF",
                                    "PRAGMA wal_autocheckpoint=100",
                                    "PRAGMA journal_size_limit=262144"})
             if (Status s = Exec(pragma); !s.ok()) return Fail(s);
@@ -411,8 +417,12 @@ fs::path KeyValueFile::PathInDataDir(const World& world, std::string_view fileNa
     return world.dataDir() / fileName;
 }
 
-KeyValueFile::KeyValueFile(fs::path path)
-    : path_(std::move(path)), database_(std::make_unique<Database>()) {
+KeyValueFile::Durability KeyValueFile::DurabilityIn(const World& world) {
+    return world.dataDirIsThrowaway() ? Durability::Throwaway : Durability::Synced;
+}
+
+KeyValueFile::KeyValueFile(fs::path path, Durability durability)
+    : path_(std::move(path)), durability_(durability), database_(std::make_unique<Database>()) {
     if (!path_.empty()) Open(true);
 }
 
@@ -436,7 +446,7 @@ void KeyValueFile::Open(bool loadValues) {
             path_.parent_path().string(), ec.message());
         return;
     }
-    Status s = database_->Open(path_);
+    Status s = database_->Open(path_, durability_);
     if (s.damaged) {
         Recover(s.message);
         return;
@@ -502,7 +512,7 @@ void KeyValueFile::Recover(std::string_view reason) {
     }
     Log::Error("{} is damaged ({}): moved it aside to {} and started a fresh store", path_.string(),
                reason, moved.string());
-    Status s = database_->Open(path_);
+    Status s = database_->Open(path_, durability_);
     if (!s.ok()) {
         Log::Error(
             "cannot start a fresh store at {}: {}; values are kept in memory for this run "

@@ -25,9 +25,17 @@ public:
     // asserts off it logs the fault and gives an empty path.
     static std::filesystem::path PathInDataDir(const World& world, std::string_view fileName);
 
+    // Synced: every commit survives the game being killed, and the file is
+    // synced to disk now and then (write-ahead mode, SQLite's NORMAL sync).
+    // Throwaway: for a data directory the process made for one run and
+    // removes at exit; the same files and values, but never synced to disk.
+    enum class Durability { Synced, Throwaway };
+    // Throwaway for a world whose data directory is throwaway, else Synced.
+    static Durability DurabilityIn(const World& world);
+
     // Opens (or creates) the store at path and loads it. Never throws: every
     // problem is logged. An empty path keeps the values in memory only.
-    explicit KeyValueFile(std::filesystem::path path);
+    explicit KeyValueFile(std::filesystem::path path, Durability durability = Durability::Synced);
     ~KeyValueFile();
     KeyValueFile(const KeyValueFile&) = delete;
     KeyValueFile& operator=(const KeyValueFile&) = delete;
@@ -64,6 +72,7 @@ private:
     std::string FailureSummary() const;
 
     std::filesystem::path path_;
+    Durability durability_;
     std::map<std::string, StoredValue, std::less<>> values_;
     std::unique_ptr<Database> database_;
     bool openOnNextWrite_ = false;

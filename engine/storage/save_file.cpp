@@ -4,7 +4,8 @@
 namespace engine {
 
 SaveFile::SaveFile(World& world)
-    : file_(std::make_unique<KeyValueFile>(KeyValueFile::PathInDataDir(world, "save.db"))) {}
+    : file_(std::make_unique<KeyValueFile>(KeyValueFile::PathInDataDir(world, "save.db"),
+                                          KeyValueFile::DurabilityIn(world))) {}
 
 SaveFile::~SaveFile() = default;
 

@@ -8,7 +8,8 @@
 namespace engine {
 
 StoredSettings::StoredSettings(World& world)
-    : file_(std::make_unique<KeyValueFile>(KeyValueFile::PathInDataDir(world, "settings.db"))) {}
+    : file_(std::make_unique<KeyValueFile>(KeyValueFile::PathInDataDir(world, "settings.db"),
+                                          KeyValueFile::DurabilityIn(world))) {}
 
 StoredSettings::~StoredSettings() = default;
 

@@ -86,24 +86,30 @@ TEST(Analytics, TheSecondServiceDropsEventsWhileCollectionIsOff) {
 }
 
 TEST(Analytics, EventsOutliveTheRunAndANewRunAppendsAfterThem) {
-    test::TempDir dir;
-    std::string firstId;
-    {
-        World w(test::TestOptionsIn(dir.path()));
-        DesignAnalytics::Current().NewDesignEvent("Opened_SettingsMenu");
-        DesignAnalytics::Current().NewDesignEvent("Closed_SettingsMenu");
-        firstId = AnalyticsOutbox::Current().Recorded()[0].id;
-    }  // the game ends (a kill leaves the same file: every append is committed)
-    World w(test::TestOptionsIn(dir.path()));
-    EXPECT_TRUE(AnalyticsOutbox::Current().Recorded().empty()) << "nothing sent this run yet";
-    DesignAnalytics::Current().NewDesignEvent("Opened_Shop:1");
-    auto pending = AnalyticsOutbox::Current().Pending();
-    ASSERT_EQ(pending.size(), 3u);
-    EXPECT_EQ(pending[0].id, firstId);
-    EXPECT_EQ(pending[2].name, "Opened_Shop:1");
-    EXPECT_EQ(pending[2].sequence, 3);
-    EXPECT_EQ(AnalyticsOutbox::Current().PendingCount(), 3);
-    EXPECT_EQ(AnalyticsOutbox::Current().Pending(2).size(), 2u);
+    // Also in a throwaway data directory, whose outbox never syncs to disk.
+    for (bool throwaway : {false, true}) {
+        SCOPED_TRACE(throwaway ? "throwaway data directory" : "data directory");
+        test::TempDir dir;
+        engine::WorldOptions options = test::TestOptionsIn(dir.path());
+        options.dataDirIsThrowaway = throwaway;
+        std::string firstId;
+        {
+            World w(options);
+            DesignAnalytics::Current().NewDesignEvent("Opened_SettingsMenu");
+            DesignAnalytics::Current().NewDesignEvent("Closed_SettingsMenu");
+            firstId = AnalyticsOutbox::Current().Recorded()[0].id;
+        }  // the game ends (a kill leaves the same file: every append is committed)
+        World w(options);
+        EXPECT_TRUE(AnalyticsOutbox::Current().Recorded().empty()) << "nothing sent this run yet";
+        DesignAnalytics::Current().NewDesignEvent("Opened_Shop:1");
+        auto pending = AnalyticsOutbox::Current().Pending();
+        ASSERT_EQ(pending.size(), 3u);
+        EXPECT_EQ(pending[0].id, firstId);
+        EXPECT_EQ(pending[2].name, "Opened_Shop:1");
+        EXPECT_EQ(pending[2].sequence, 3);
+        EXPECT_EQ(AnalyticsOutbox::Current().PendingCount(), 3);
+        EXPECT_EQ(AnalyticsOutbox::Current().Pending(2).size(), 2u);
+    }
 }
 
 TEST(Analytics, AFullOutboxDropsTheOldestAndCountsThem) {
