@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "engine/core/log.h"
@@ -60,8 +61,17 @@ World::~World() {
     }
     sequences_.StopAll();
     calls_.clear();
-    while (!subsystems_.empty()) subsystems_.pop_back();
+    while (!subsystems_.empty()) {
+        // Newest first; one being destroyed is no longer found.
+        subsystemsBySlot_[subsystems_.back().slot] = nullptr;
+        subsystems_.pop_back();
+    }
     gCurrent = nullptr;
+}
+
+std::size_t World::NewSubsystemSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 World& World::Current() {

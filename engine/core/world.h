@@ -32,7 +32,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -195,18 +194,19 @@ public:
     // The subsystem if something has made it, else null (makes nothing).
     template <class T>
     T* FindSubsystem() {
-        for (auto& [type, s] : subsystems_)
-            if (type == std::type_index(typeid(T))) return static_cast<T*>(s.get());
-        return nullptr;
+        const std::size_t slot = SubsystemSlot<T>();
+        return slot < subsystemsBySlot_.size() ? static_cast<T*>(subsystemsBySlot_[slot]) : nullptr;
     }
 
     template <class T>
     T& Subsystem() {
-        for (auto& [type, s] : subsystems_)
-            if (type == std::type_index(typeid(T))) return static_cast<T&>(*s);
+        if (T* found = FindSubsystem<T>()) return *found;
         auto made = std::make_unique<T>(*this);
         T& ref = *made;
-        subsystems_.emplace_back(std::type_index(typeid(T)), std::move(made));
+        const std::size_t slot = SubsystemSlot<T>();
+        if (slot >= subsystemsBySlot_.size()) subsystemsBySlot_.resize(slot + 1, nullptr);
+        subsystemsBySlot_[slot] = &ref;
+        subsystems_.push_back({slot, std::move(made)});
         return ref;
     }
 
@@ -287,7 +287,20 @@ private:
     SequenceRunner sequences_;
     std::vector<Hook> hooks_;
     int nextHookId_ = 1;
-    std::vector<std::pair<std::type_index, std::unique_ptr<WorldSubsystem>>> subsystems_;
+    // Each subsystem type's slot, the same in every world of the process:
+    // finding a subsystem is one read, not a walk comparing type names.
+    template <class T>
+    static std::size_t SubsystemSlot() {
+        static const std::size_t slot = NewSubsystemSlot();
+        return slot;
+    }
+    static std::size_t NewSubsystemSlot();
+    struct MadeSubsystem {
+        std::size_t slot;
+        std::unique_ptr<WorldSubsystem> subsystem;
+    };
+    std::vector<MadeSubsystem> subsystems_;        // in the order they were made
+    std::vector<WorldSubsystem*> subsystemsBySlot_;  // null: not made (or gone)
 
     InputState input_;
     std::unique_ptr<InputSource> inputSource_;
