@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/services/curl/curl_api.h"
 #include "engine/services/curl/curl_transfer.h"
 #include "engine/services/curl/http_library.h"
 #include "engine/storage/sqlite_step.h"
@@ -213,37 +214,38 @@ struct AnalyticsUploader::Worker {
     }
 
     Answer Post(const std::string& body, std::string& reply) {
-        CURL* curl = curl_easy_init();
+        const CurlApi& api = *Curl();  // loaded: the worker runs only once the library started
+        CURL* curl = api.easy_init();
         if (!curl) return Answer::Retry;
-        char* query = curl_easy_escape(curl, ("INSERT INTO " + options.table + " FORMAT JSONEachRow").c_str(), 0);
+        char* query = api.easy_escape(curl, ("INSERT INTO " + options.table + " FORMAT JSONEachRow").c_str(), 0);
         std::string url = options.url;
         url += (url.find('?') == std::string::npos ? "?query=" : "&query=");
         url += query ? query : "";
-        curl_free(query);
+        api.free(query);
         struct curl_slist* headers = nullptr;
-        headers = curl_slist_append(headers, "Content-Type: text/plain");
-        if (!options.user.empty()) headers = curl_slist_append(headers, ("X-ClickHouse-User: " + options.user).c_str());
+        headers = api.slist_append(headers, "Content-Type: text/plain");
+        if (!options.user.empty()) headers = api.slist_append(headers, ("X-ClickHouse-User: " + options.user).c_str());
         if (!options.password.empty())
-            headers = curl_slist_append(headers, ("X-ClickHouse-Key: " + options.password).c_str());
+            headers = api.slist_append(headers, ("X-ClickHouse-Key: " + options.password).c_str());
         auto onBody = +[](char* data, size_t size, size_t count, void* user) -> size_t {
             auto* out = static_cast<std::string*>(user);
             if (out->size() < 65536) out->append(data, std::min<std::size_t>(size * count, 65536 - out->size()));
             return size * count;
         };
         SetCommonTransferOptions(curl, url.c_str(), options.connectTimeout, options.requestTimeout, &stopping);
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
-        CURLcode code = curl_easy_perform(curl);
+        api.easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        api.easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+        api.easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        api.easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+        api.easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+        CURLcode code = api.easy_perform(curl);
         long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-        curl_slist_free_all(headers);
-        curl_easy_cleanup(curl);
+        api.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        api.slist_free_all(headers);
+        api.easy_cleanup(curl);
         if (stopping) return Answer::Stopped;
         if (code != CURLE_OK) {
-            reply = curl_easy_strerror(code);
+            reply = api.easy_strerror(code);
             return Answer::Retry;
         }
         if (status == 200) return Answer::Accepted;

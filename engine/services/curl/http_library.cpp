@@ -1,15 +1,16 @@
 #include "engine/services/curl/http_library.h"
 
-#include <curl/curl.h>
+#include "engine/services/curl/curl_api.h"
 
 namespace engine {
 
 namespace {
 
 struct CurlGlobal {
-    CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
+    const CurlApi* api = Curl();
+    CURLcode code = api ? api->global_init(CURL_GLOBAL_DEFAULT) : CURLE_FAILED_INIT;
     ~CurlGlobal() {
-        if (code == CURLE_OK) curl_global_cleanup();
+        if (code == CURLE_OK) api->global_cleanup();
     }
 };
 

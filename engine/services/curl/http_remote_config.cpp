@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/services/curl/curl_api.h"
 #include "engine/services/curl/curl_transfer.h"
 #include "engine/services/curl/http_library.h"
 #include "engine/services/remote_config_document.h"
@@ -217,7 +218,8 @@ struct HttpRemoteConfig::Worker {
             out.result.reason = FetchResult::Failure::Throttled;
             return out;
         }
-        CURL* curl = curl_easy_init();
+        const CurlApi& api = *Curl();  // loaded: the worker runs only once the library started
+        CURL* curl = api.easy_init();
         if (!curl) return out;
         struct Body {
             std::string text;
@@ -257,28 +259,28 @@ struct HttpRemoteConfig::Worker {
                 if (end && *end == '\0' && !v->empty() && seconds >= 0) {
                     h->retryAfter = seconds;
                 } else {
-                    time_t at = curl_getdate(v->c_str(), nullptr);
+                    time_t at = Curl()->getdate(v->c_str(), nullptr);
                     if (at > 0) h->retryAfter = std::max<long long>(0, at - std::time(nullptr));
                 }
             }
             return size * count;
         };
         struct curl_slist* list = nullptr;
-        list = curl_slist_append(list, "Accept: application/json");
-        if (!etag.empty() && document) list = curl_slist_append(list, ("If-None-Match: " + etag).c_str());
+        list = api.slist_append(list, "Accept: application/json");
+        if (!etag.empty() && document) list = api.slist_append(list, ("If-None-Match: " + etag).c_str());
         SetCommonTransferOptions(curl, options.url.c_str(), options.connectTimeout, options.requestTimeout, &stopping);
-        if (!options.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, options.caFile.c_str());
-        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxDocumentBytes));
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
-        curl_easy_setopt(curl, CURLOPT_HEADERDATA, &headers);
-        CURLcode code = curl_easy_perform(curl);
+        if (!options.caFile.empty()) api.easy_setopt(curl, CURLOPT_CAINFO, options.caFile.c_str());
+        api.easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxDocumentBytes));
+        api.easy_setopt(curl, CURLOPT_HTTPHEADER, list);
+        api.easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+        api.easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+        api.easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+        api.easy_setopt(curl, CURLOPT_HEADERDATA, &headers);
+        CURLcode code = api.easy_perform(curl);
         long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-        curl_slist_free_all(list);
-        curl_easy_cleanup(curl);
+        api.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        api.slist_free_all(list);
+        api.easy_cleanup(curl);
 
         std::string where = Printable(options.url);
         using F = FetchResult::Failure;
@@ -293,7 +295,7 @@ struct HttpRemoteConfig::Worker {
             return out;
         }
         if (code != CURLE_OK) {
-            Log::Info("remote config: {} could not be fetched: {}", where, curl_easy_strerror(code));
+            Log::Info("remote config: {} could not be fetched: {}", where, api.easy_strerror(code));
             return out;
         }
         if (status == 304 && document) {
@@ -390,25 +392,28 @@ HttpRemoteConfig::HttpRemoteConfig(MainThreadQueue& queue, HttpRemoteConfigOptio
 HttpRemoteConfig::~HttpRemoteConfig() { worker_->Stop(); }
 
 std::string HttpRemoteConfig::Printable(const std::string& url) {
-    CURLU* u = curl_url();
+    const CurlApi* loaded = Curl();
+    if (!loaded) return "(bad URL)";
+    const CurlApi& api = *loaded;
+    CURLU* u = api.url();
     std::string out = "(bad URL)";
-    if (u && curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    if (u && api.url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
         char* scheme = nullptr;
         char* host = nullptr;
         char* port = nullptr;
         char* path = nullptr;
-        curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
-        curl_url_get(u, CURLUPART_HOST, &host, 0);
-        curl_url_get(u, CURLUPART_PORT, &port, 0);
-        curl_url_get(u, CURLUPART_PATH, &path, 0);
+        api.url_get(u, CURLUPART_SCHEME, &scheme, 0);
+        api.url_get(u, CURLUPART_HOST, &host, 0);
+        api.url_get(u, CURLUPART_PORT, &port, 0);
+        api.url_get(u, CURLUPART_PATH, &path, 0);
         out = std::string(scheme ? scheme : "") + "://" + (host ? host : "") + (port ? std::string(":") + port : "") +
               (path ? path : "");
-        curl_free(scheme);
-        curl_free(host);
-        curl_free(port);
-        curl_free(path);
+        api.free(scheme);
+        api.free(host);
+        api.free(port);
+        api.free(path);
     }
-    curl_url_cleanup(u);
+    api.url_cleanup(u);
     return out;
 }
 
