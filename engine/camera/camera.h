@@ -209,6 +209,7 @@ private:
     Ref<VirtualCamera> live_;
     CameraState output_;
     bool hasOutput_ = false;
+    std::uint64_t outputScene_ = 0;  // World::scenesBuilt() when output_ was made
     // The blend under way: from `from_` while it still updates, else from
     // the frozen `fromState_`.
     bool blending_ = false;

@@ -112,6 +112,10 @@ void CameraBrain::Step(float dt) {
 
     VirtualCamera* live = PickLive();
     if (live != live_.get()) {
+        // A scene built since the last picture starts on its own camera with
+        // a cut: the old scene's last picture (the previous level's finish,
+        // hundreds of metres away) is no place to blend from.
+        if (world_.scenesBuilt() != outputScene_) hasOutput_ = false;
         StartBlend(live_.get());
         live_ = live;
     } else if (blending_) {
@@ -129,6 +133,7 @@ void CameraBrain::Step(float dt) {
         ? Mix(BlendSourceState(), live->state(), EvaluateBlend(blend_.curve, blendElapsed_ / blend_.duration))
         : Flattened(live->state());
     hasOutput_ = true;
+    outputScene_ = world_.scenesBuilt();
 
     if (Camera* main = Camera::main.get()) {
         main->transform().SetPositionAndRotation(output_.position, output_.rotation);

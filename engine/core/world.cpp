@@ -123,6 +123,7 @@ void World::BuildScene(int buildIndex) {
     FlushDestroys();
     const SceneDefinition& def = buildTable_[static_cast<std::size_t>(buildIndex)];
     active_ = std::make_unique<Scene>(def.name, buildIndex);
+    ++scenesBuilt_;
     Assemble([&] { def.build(*this); });
 }
 

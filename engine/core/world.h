@@ -138,6 +138,8 @@ public:
     const std::string& ActiveSceneName() const { return active_->name(); }
     int ActiveSceneIndex() const { return active_->buildIndex(); }
     Scene& KeptScene() { return *kept_; }
+    // How many scenes have been built so far (StartScene and every load).
+    std::uint64_t scenesBuilt() const { return scenesBuilt_; }
     // The first active object with this name in the active or the kept scene.
     SceneObject* Find(std::string_view name) const;
 
@@ -267,6 +269,7 @@ private:
     std::unique_ptr<Scene> kept_;
     std::unique_ptr<Scene> active_;
     int pendingLoad_ = -1;
+    std::uint64_t scenesBuilt_ = 0;
 
     std::vector<Behaviour*> behaviours_;
     // Per slot of behaviours_, which callbacks it takes now (kCallsFrame,

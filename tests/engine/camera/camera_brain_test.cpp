@@ -182,3 +182,37 @@ TEST(CameraBrain, ABlendBetweenCamerasAimingAtATargetSwingsRoundItAndKeepsItInVi
     rig.world->RunFrames(5);
     EXPECT_TRUE(Near(rig.mainPosition(), {0, 3, -6}));
 }
+
+// A level loaded after another starts on its own camera: the main camera,
+// kept across the load, cuts to it instead of sweeping over from where the
+// old scene's camera last stood. A change of camera inside the new scene
+// blends as usual.
+TEST(CameraBrain, ANewSceneStartsWithACutThenBlendsAsUsual) {
+    camtest::Rig rig;
+    rig.main->object().KeepAcrossLoads();
+    auto scene = [&](float x) {
+        return [&rig, x](engine::World&) {
+            rig.Camera("start", {x, 0, 0}, 10);
+            rig.Camera("follow", {x + 10, 0, 0}, 1);
+        };
+    };
+    rig.world->SetBuildTable({{"One", scene(0)}, {"Two", scene(400)}});
+    rig.world->StartScene(0);
+    rig.world->RunFrames(3);
+    EXPECT_EQ(rig.mainPosition(), Vec3(0, 0, 0));
+
+    rig.world->LoadScene("Two");
+    rig.world->Frame();  // loads at the end of this frame
+    rig.world->Frame();
+    EXPECT_FALSE(rig.brain().IsBlending());
+    EXPECT_EQ(rig.mainPosition(), Vec3(400, 0, 0));
+
+    VirtualCamera* follow = nullptr;
+    for (const auto& o : rig.world->ActiveScene().objects())
+        if (o->name == "follow") follow = o->GetComponent<VirtualCamera>();
+    ASSERT_NE(follow, nullptr);
+    follow->SetPriority(20);
+    rig.world->Frame();
+    EXPECT_TRUE(rig.brain().IsBlending());
+    EXPECT_EQ(rig.mainPosition(), Vec3(400, 0, 0));
+}
