@@ -70,7 +70,7 @@ public:
         // sync: a commit is one append that survives the game being killed.
         if (rc == SQLITE_OK && throwaway) rc = Exec("PRAGMA synchronous=OFF");
         if (rc == SQLITE_OK) rc = Exec("PRAGMA journal_mode=WAL");
-        if (rc == SQLITE_OK) rc = Exec(throwaway ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL");
+        if (rc == SQLITE_OK && !throwaway) rc = Exec("PRAGMA synchronous=NORMAL");
         if (rc == SQLITE_OK) rc = Exec(kSchema);
         struct {
             sqlite3_stmt** stmt;

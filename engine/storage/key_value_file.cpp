@@ -99,11 +99,11 @@ public:
         // a crash of the game (not a power cut) at a fraction of the cost.
         // The write-ahead file is copied back every 100 pages and cut back to
         // at most 256 KiB, so on a nearly full disk it never takes the rest.
-        for (const char* pragma : {"PRAGMA journal_mode=WAL",
-                                   synced ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=OFF",
-                                   "PRAGMA wal_autocheckpoint=100",
-                                   "PRAGMA journal_size_limit=262144"})
-            if (Status s = Exec(pragma); !s.ok()) return Fail(s);
+        // (A throwaway store keeps the OFF it was given above.)
+        for (const char* pragma : {"PRAGMA journal_mode=WAL", synced ? "PRAGMA synchronous=NORMAL" : nullptr,
+                                   "PRAGMA wal_autocheckpoint=100", "PRAGMA journal_size_limit=262144"})
+            if (pragma)
+                if (Status s = Exec(pragma); !s.ok()) return Fail(s);
         return {};
     }
 
